@@ -1,0 +1,39 @@
+# The two commands of the README, and a few more for developers.
+#   make play   builds and runs the game (headless with the autopilot when there is no display)
+#   make test   builds and runs every test (release build, then the sanitizer build)
+.PHONY: play test build build-debug test-release test-debug bench fuzz deps clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+play: build
+	@scripts/play
+
+test-release: build
+	@ctest --preset release -j $(JOBS)
+
+test-debug: build-debug
+	@ctest --preset debug -j $(JOBS)
+
+test: test-release test-debug
+
+bench: build
+	@scripts/bench
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target content_fuzz
+	@build/fuzz/tests/fuzz/content_fuzz -max_total_time=$${FUZZ_SECONDS:-60} tests/fuzz/corpus
+
+clean:
+	@rm -rf build

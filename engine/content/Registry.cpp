@@ -1,0 +1,52 @@
+#include "engine/content/Registry.h"
+
+namespace engine {
+
+const FieldInfo* TypeInfo::findField(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const CommandInfo* TypeInfo::findCommand(std::string_view n) const {
+    for (const auto& c : commands)
+        if (c.name == n) return &c;
+    return nullptr;
+}
+
+Registry& Registry::global() {
+    static Registry r;
+    return r;
+}
+
+void Registry::insert(std::unique_ptr<TypeInfo> info) {
+    const TypeInfo* raw = info.get();
+    byType_[info->type] = raw;
+    byName_[info->name] = std::move(info);
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::find(const std::type_info& type) const {
+    auto it = byType_.find(std::type_index(type));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> Registry::create(std::string_view name) const {
+    const TypeInfo* info = find(name);
+    if (!info) return nullptr;
+    auto c = info->create();
+    c->typeName_ = info->name;
+    return c;
+}
+
+std::vector<std::string> Registry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, _] : byName_) out.push_back(n);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The registry of component types that content files may name ("type": "PlayerController").
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "engine/content/Fields.h"
+
+namespace engine {
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<CommandInfo> commands;
+    const FieldInfo* findField(std::string_view name) const;
+    const CommandInfo* findCommand(std::string_view name) const;
+};
+
+class Registry {
+public:
+    /// The registry of the whole program.
+    static Registry& global();
+
+    /// Registers T under `name`; T needs `static void describe(Fields<T>&)` and a default constructor.
+    template <class T> void add(std::string name) {
+        Fields<T> f;
+        T::describe(f);
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->create = [] { return std::unique_ptr<Component>(new T()); };
+        info->fields = std::move(f.fields);
+        info->commands = std::move(f.commands);
+        insert(std::move(info));
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(const std::type_info& type) const;
+    /// Creates a component of a registered type, its type name set; nullptr for an unknown name.
+    std::unique_ptr<Component> create(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+private:
+    void insert(std::unique_ptr<TypeInfo> info);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, const TypeInfo*> byType_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+RoutineId Behaviour::startRoutine(Routine routine) {
+    return engine().routines().start(lifeId(), std::move(routine));
+}
+
+void Behaviour::stopRoutine(RoutineId id) { engine().routines().stop(id); }
+
+void Behaviour::stopAllRoutines() { engine().routines().stopAll(lifeId()); }
+
+void Behaviour::onCreated() { OnCreate(); }
+
+void Behaviour::onLive() {
+    OnEnable();
+    if (!started_ && !queuedForFirstFrame_ && isLive()) {
+        queuedForFirstFrame_ = true;
+        engine().queueFirstFrame(*this);
+    }
+}
+
+void Behaviour::onUnlive() { OnDisable(); }
+
+void Behaviour::onDestroyed() {
+    OnDestroy();
+    stopAllRoutines();
+    if (started_) engine().unlistBehaviour(*this);
+}
+
+}  // namespace engine

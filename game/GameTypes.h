@@ -1,0 +1,7 @@
+#pragma once
+namespace engine { class Registry; }
+
+namespace game {
+/// Registers every behaviour of the game with the content registry.
+void registerGameTypes(engine::Registry& registry);
+}  // namespace game
