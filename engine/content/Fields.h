@@ -201,32 +201,29 @@ template <class T> struct FieldCodec<std::vector<T>> {
 };
 
 // --- Field tables ---------------------------------------------------------------------------------
-struct FieldInfo {
+template <class T> struct TypedField {
     std::string name;
     std::string typeLabel;
     bool hidden = false;   // serialized but not shown in the inspector
-    std::function<void(Component&, const Json&, ReadContext&)> read;
-    std::function<Json(const Component&, WriteContext&)> write;
+    std::function<void(T&, const Json&, ReadContext&)> read;
+    std::function<Json(const T&, WriteContext&)> write;
 };
 
-/// A public command a button can be bound to in content ("onPress": "HUD:RestartScene").
+/// A public command a button can be bound to in content (see CommandRef.h).
 struct CommandInfo {
     std::string name;
     std::function<void(Component&)> invoke;
 };
 
+/// The one field list of a class: components and plain structs (a model's parts) alike.
 template <class T> class Fields {
 public:
     template <class M> Fields& field(const char* name, M T::*member) {
-        FieldInfo info;
+        TypedField<T> info;
         info.name = name;
         info.typeLabel = FieldCodec<M>::label();
-        info.read = [member](Component& c, const Json& j, ReadContext& ctx) {
-            FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
-        };
-        info.write = [member](const Component& c, WriteContext& w) {
-            return FieldCodec<M>::write(static_cast<const T&>(c).*member, w);
-        };
+        info.read = [member](T& obj, const Json& j, ReadContext& ctx) { FieldCodec<M>::read(j, obj.*member, ctx); };
+        info.write = [member](const T& obj, WriteContext& w) { return FieldCodec<M>::write(obj.*member, w); };
         fields.push_back(std::move(info));
         return *this;
     }
@@ -235,13 +232,91 @@ public:
         if (!fields.empty()) fields.back().hidden = true;
         return *this;
     }
-    Fields& command(const char* name, void (T::*fn)()) {
+    /// A public command without arguments that content can bind a button to.
+    Fields& command(const char* name, void (T::*fn)())
+        requires std::is_base_of_v<Component, T>
+    {
         commands.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
-    std::vector<FieldInfo> fields;
+    std::vector<TypedField<T>> fields;
     std::vector<CommandInfo> commands;
+};
+
+/// Adds a prefix ("parts[2].") to the messages of a nested value; forwards everything else.
+class PrefixedReadContext : public ReadContext {
+public:
+    PrefixedReadContext(ReadContext& parent, std::string prefix) : parent_(parent), prefix_(std::move(prefix)) {}
+    void error(const std::string& message) override { parent_.error(prefix_ + ": " + message); }
+    void deferReference(const std::string& path, std::function<bool(const Component&)> accepts,
+                        std::function<void(Object*)> assign) override {
+        parent_.deferReference(path, std::move(accepts), std::move(assign));
+    }
+    void requireTemplate(const std::string& name) override { parent_.requireTemplate(name); }
+    int layerByName(const std::string& name) override { return parent_.layerByName(name); }
+
+private:
+    ReadContext& parent_;
+    std::string prefix_;
+};
+
+template <class T>
+concept DescribedStruct = !std::is_base_of_v<Component, T> && requires(Fields<T>& f) { T::describe(f); };
+
+/// A plain struct with its own field list, written as a JSON object: {"mesh": "box", "size": [1, 2, 3]}.
+template <DescribedStruct T> struct FieldCodec<T> {
+    static const Fields<T>& table() {
+        static const Fields<T> f = [] {
+            Fields<T> t;
+            T::describe(t);
+            return t;
+        }();
+        return f;
+    }
+    static const char* label() { return "an object"; }
+    static void read(const Json& j, T& v, ReadContext& ctx) {
+        if (!j.is_object()) return ctx.error("expected an object");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const TypedField<T>* field = nullptr;
+            for (const auto& f : table().fields)
+                if (f.name == it.key()) field = &f;
+            if (!field) {
+                ctx.error("unknown field '" + it.key() + "'");
+                continue;
+            }
+            PrefixedReadContext inner(ctx, it.key());
+            field->read(v, it.value(), inner);
+        }
+    }
+    static Json write(const T& v, WriteContext& w) {
+        Json out = Json::object();
+        for (const auto& f : table().fields) out[f.name] = f.write(v, w);
+        return out;
+    }
+};
+
+/// Enumerations are written by name. An enum E opts in with a free function found by lookup:
+///     const std::vector<std::pair<E, const char*>>& enumNames(E);
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldCodec<E> {
+    static const char* label() { return "a name"; }
+    static void read(const Json& j, E& v, ReadContext& ctx) {
+        if (!j.is_string()) return ctx.error("expected a name");
+        std::string name = j.get<std::string>();
+        std::string known;
+        for (const auto& [value, n] : enumNames(E{})) {
+            if (name == n) return void(v = value);
+            known += known.empty() ? n : std::string(", ") + n;
+        }
+        ctx.error("unknown name '" + name + "' (known: " + known + ")");
+    }
+    static Json write(const E& v, WriteContext&) {
+        for (const auto& [value, n] : enumNames(E{}))
+            if (value == v) return n;
+        return nullptr;
+    }
 };
 
 }  // namespace engine

@@ -10,6 +10,15 @@
 
 namespace engine {
 
+/// A field of a component type, seen through the Component base.
+struct FieldInfo {
+    std::string name;
+    std::string typeLabel;
+    bool hidden = false;
+    std::function<void(Component&, const Json&, ReadContext&)> read;
+    std::function<Json(const Component&, WriteContext&)> write;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -33,7 +42,19 @@ public:
         info->name = name;
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(new T()); };
-        info->fields = std::move(f.fields);
+        for (auto& tf : f.fields) {
+            FieldInfo fi;
+            fi.name = tf.name;
+            fi.typeLabel = tf.typeLabel;
+            fi.hidden = tf.hidden;
+            fi.read = [read = std::move(tf.read)](Component& c, const Json& j, ReadContext& ctx) {
+                read(static_cast<T&>(c), j, ctx);
+            };
+            fi.write = [write = std::move(tf.write)](const Component& c, WriteContext& w) {
+                return write(static_cast<const T&>(c), w);
+            };
+            info->fields.push_back(std::move(fi));
+        }
         info->commands = std::move(f.commands);
         insert(std::move(info));
     }
