@@ -1,9 +1,32 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/Registry.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "game/SocialInit.h"
+#include "hud/UI_Manager.h"
+#include "peeps/NavigatioManager.h"
+#include "peeps/PeepManager.h"
+#include "peeps/PopUpManager.h"
+#include "rewind/TimeManager.h"
+#include "road/RoadGeneratorDynamic.h"
+#include "traffic/TrafficManager.h"
+#include "vehicle/PlayerController.h"
 
 namespace game {
 
-void registerGameTypes(engine::Registry& /*registry*/) {}
+void registerGameTypes(engine::Registry& r) {
+    r.add<GameManager>("GameManager");
+    r.add<LevelManager>("LevelManager");
+    r.add<SocialInit>("SocialInit");
+    r.add<PlayerController>("PlayerController");
+    r.add<RoadGeneratorDynamic>("RoadGeneratorDynamic");
+    r.add<TrafficManager>("TrafficManager");
+    r.add<TimeManager>("TimeManager");
+    r.add<PeepManager>("PeepManager");
+    r.add<UI_Manager>("UI_Manager");
+    r.add<NavigatioManager>("NavigatioManager");
+    r.add<PopUpManager>("PopUpManager");
+}
 
 }  // namespace game

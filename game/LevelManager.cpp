@@ -1,0 +1,66 @@
+#include "game/LevelManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/Settings.h"
+#include "game/GameManager.h"
+
+engine::Ref<LevelManager> LevelManager::instance_;
+
+void LevelManager::describe(engine::Fields<LevelManager>& f) {
+    f.field("currentLevel", &LevelManager::currentLevel)
+        .field("levelsPlayed", &LevelManager::levelsPlayed)
+        .field("scenes", &LevelManager::scenes)
+        .command("RestartScene", &LevelManager::RestartScene)
+        .command("LoadNextScene", &LevelManager::LoadNextScene);
+}
+
+void LevelManager::OnCreate() {
+    engine().keepAcrossLoads(gameObject());
+    if (instance_) {
+        // A duplicate never becomes live, so its first frame (which would load a scene) never runs.
+        engine().destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+}
+
+void LevelManager::OnFirstFrame() {
+    auto& settings = engine::settings();
+    currentLevel = settings.getInt("Level");
+    levelsPlayed = settings.getInt("Levels_Played");
+    if (currentLevel == 0) {
+        currentLevel = 1;
+        levelsPlayed = 1;
+    }
+    int lastScene = engine().sceneCountInBuild() - 1;
+    if (currentLevel > lastScene && lastScene >= 1) {
+        // A save from a build with more levels: play the last level this build has. Nothing is written
+        // until the next level is chosen, so the save is left as it was.
+        engine::logWarn("saved Level {} is past the last level scene ({}); playing level {}", currentLevel,
+                        lastScene, lastScene);
+        currentLevel = lastScene;
+    }
+    GameManager::Instance()->SendLevelStart(currentLevel);
+    engine().loadScene(currentLevel);
+}
+
+void LevelManager::RestartScene() {
+    GameManager* hub = GameManager::Instance();
+    hub->cash = engine::settings().getInt("cash");
+    hub->storeSpawned = false;
+    engine().loadScene(engine().activeSceneName());
+}
+
+void LevelManager::LoadNextScene() {
+    GameManager* hub = GameManager::Instance();
+    hub->SendLevelEnd(currentLevel, true);
+    if (currentLevel < engine().sceneCountInBuild() - 1) ++currentLevel;
+    ++levelsPlayed;
+    auto& settings = engine::settings();
+    settings.setInt("Level", currentLevel);
+    settings.setInt("Levels_Played", levelsPlayed);
+    hub->storeSpawned = false;
+    hub->SendLevelStart(currentLevel);
+    engine().loadScene(currentLevel);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Decides which level scene is played, counts the levels played and keeps both in the persistent
+// settings "Level" and "Levels_Played". Lives for the whole run, created in the start scene.
+#include <string>
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+class LevelManager : public engine::Behaviour {
+public:
+    int currentLevel = 0;              // build index of the level scene being played (1 or more once started)
+    int levelsPlayed = 0;              // levels played so far, the current one included
+    std::vector<std::string> scenes;   // authored list of level names; nothing reads it
+
+    static void describe(engine::Fields<LevelManager>& f);
+
+    static LevelManager* Instance() { return instance_.get(); }
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+    /// Reloads the current level with the cash of the last save.
+    void RestartScene();
+    /// Records the won level and loads the next (the last level is played again at the end of the build).
+    void LoadNextScene();
+
+private:
+    static engine::Ref<LevelManager> instance_;
+};

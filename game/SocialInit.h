@@ -1,0 +1,11 @@
+#pragma once
+// Starts the social network SDK once per run.
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+class SocialInit : public engine::Behaviour {
+public:
+    static void describe(engine::Fields<SocialInit>&) {}
+
+    void OnCreate() override;
+};

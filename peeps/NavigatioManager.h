@@ -1,0 +1,11 @@
+#pragma once
+// Holds the shop destination point that passengers walk to.
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+class NavigatioManager : public engine::Behaviour {
+public:
+    static void describe(engine::Fields<NavigatioManager>&) {}
+
+    void OnCreate() override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The single rewind controller of a level scene.
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+class TimeManager : public engine::Behaviour {
+public:
+    static void describe(engine::Fields<TimeManager>&) {}
+
+    void OnCreate() override;
+};

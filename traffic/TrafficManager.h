@@ -1,0 +1,17 @@
+#pragma once
+// Fills the road ahead of the vehicle with rows of traffic cars. The vehicle's first press starts
+// them through InitializeTraffic.
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+class TrafficManager : public engine::Behaviour {
+public:
+    bool gameStarted = false;  // set once InitializeTraffic has run; later cars start at once
+
+    static void describe(engine::Fields<TrafficManager>& f);
+
+    void OnCreate() override;
+
+    /// Starts every listed car, then marks the game started.
+    virtual void InitializeTraffic();
+};
