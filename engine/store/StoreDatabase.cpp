@@ -38,6 +38,13 @@ bool meansDamagedFile(int code) {
     }
 }
 
+// SQLite's integrity report spans lines; a log line must not.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 std::string describeColumns(const std::vector<StoreColumn>& columns) {
     std::string out = "(";
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -160,8 +167,7 @@ StoreDatabase::Attempt StoreDatabase::tryOpen() const {
         a.reason = "the file is read-only";
         return a;
     }
-    if ((rc = sqlite::exec(raw, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return failed(rc, "reading the header");
-    if ((rc = sqlite::exec(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(rc, "setting up");
+    // Read-only checks first, so that a damaged file is moved aside exactly as it was found.
     {
         sqlite::Statement check(raw, "PRAGMA quick_check");
         rc = check.step();
@@ -169,17 +175,20 @@ StoreDatabase::Attempt StoreDatabase::tryOpen() const {
         std::string verdict = check.columnText(0);
         if (verdict != "ok") {
             a.verdict = Verdict::Damaged;
-            a.reason = "corrupted pages: " + verdict;
+            a.reason = "corrupted pages: " + oneLine(verdict);
             return a;
         }
     }
-    if ((rc = sqlite::exec(raw, "BEGIN IMMEDIATE")) != SQLITE_OK) return failed(rc, "locking it for writing");
-    if ((rc = sqlite::exec(raw, schema_.createSql.c_str())) != SQLITE_OK) return failed(rc, "creating the table");
-    if ((rc = sqlite::exec(raw, "COMMIT")) != SQLITE_OK) return failed(rc, "creating the table");
     if (std::string problem = shapeProblem(raw); !problem.empty()) {
         a.verdict = Verdict::Damaged;
         a.reason = problem;
+        return a;
     }
+    if ((rc = sqlite::exec(raw, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return failed(rc, "switching to WAL");
+    if ((rc = sqlite::exec(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failed(rc, "setting up");
+    if ((rc = sqlite::exec(raw, "BEGIN IMMEDIATE")) != SQLITE_OK) return failed(rc, "locking it for writing");
+    if ((rc = sqlite::exec(raw, schema_.createSql.c_str())) != SQLITE_OK) return failed(rc, "creating the table");
+    if ((rc = sqlite::exec(raw, "COMMIT")) != SQLITE_OK) return failed(rc, "creating the table");
     return a;
 }
 
@@ -191,6 +200,7 @@ std::string StoreDatabase::shapeProblem(sqlite3* db) const {
     while ((rc = info.step()) == SQLITE_ROW)
         found.push_back({info.columnText(0), info.columnText(1), info.columnInt64(2) != 0, info.columnInt64(3) != 0});
     if (rc != SQLITE_DONE) return "reading the table's columns: " + sqlite::describe(db, rc);
+    if (found.empty()) return {};  // no such table yet: it is created next
     bool same = found.size() == schema_.columns.size();
     for (size_t i = 0; same && i < found.size(); ++i) {
         const StoreColumn& want = schema_.columns[i];
