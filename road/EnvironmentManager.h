@@ -1,0 +1,43 @@
+#pragma once
+// Lines both sides of the road with scenery: at evenly spaced slots along z, each side of a slot gets a
+// piece (a template drawn from `prefabs`) by chance. The first frame fills the stretch from the first
+// slot up to the manager's scene position at once; afterwards the manager keeps 100 ahead of the
+// vehicle and adds at most one slot per frame, up to the level's length. Every piece is parented under
+// the root object "EnviroHolder"; the road eraser removes the pieces behind the vehicle.
+//
+// World space, world units. Draw order per side (the replays rely on it): chance, outward offset,
+// shift along z, template index.
+#include <vector>
+
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+class EnvironmentManager : public engine::Behaviour {
+public:
+    /// How far ahead of the vehicle the manager keeps itself (units along z).
+    static constexpr float kLeadDistance = 100;
+
+    std::vector<engine::TemplateRef> prefabs;  // the scenery templates
+    float spawnInterval = 5;                   // distance along z between slots
+    float spawnSpread = 12;                    // least sideways distance of a piece from the centre line
+    float randomSpread = 2;                    // most extra outward distance, and most shift along z
+    float chance = 30;                         // percent chance (0..100) of a piece on each side of a slot
+    engine::Vec3 spawnPoint{0, 0, 0};          // the next slot: y is every piece's height, z the slot
+    bool initialSpawned = false;               // the first-frame fill has run
+    engine::Ref<engine::Transform> player;     // the vehicle's transform, from the hub on the first frame
+    engine::Vec3 offsetVector{0, 0, 0};        // the follow position: own x and y, z ahead of the vehicle
+    engine::Ref<engine::Transform> EnviroHolder;  // parent of every piece (the object "EnviroHolder")
+
+    static void describe(engine::Fields<EnvironmentManager>& f);
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    /// One slot at spawnPoint: the left side is drawn first, then the right, each on its own.
+    void SpawnSlot();
+    /// Places one piece on the side given by `side` (-1 left, +1 right) with fresh draws.
+    void SpawnPiece(float side);
+    /// The level's length from the road generator; no limit when the level has none.
+    float levelLength() const;
+};
