@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 
 #include <gtest/gtest.h>
@@ -105,8 +106,12 @@ TEST(Settings, LockedDuringPlayMovesTheFileAsideAndKeepsEveryValue) {
     rawExec(other.get(), "ROLLBACK");
     other.reset();
 
+    // The file set aside still holds the values it had, readable by SQLite with its renamed -wal.
     auto aside = dir.entriesStartingWith("settings.db.damaged-");
     ASSERT_FALSE(aside.empty());
+    std::sort(aside.begin(), aside.end());  // the main file's name is the shortest
+    EXPECT_EQ(rawColumn(dir / aside[0], "SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"Level=2", "cash=5"}));
     auto reopened = Settings::open(dir.path());
     EXPECT_EQ(reopened->getInt("cash"), 5);   // rewritten into the fresh file
     EXPECT_EQ(reopened->getInt("Level"), 3);
