@@ -1,0 +1,89 @@
+#include "app/GameSetup.h"
+
+#include <filesystem>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/AnalyticsOutbox.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+
+namespace app {
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = engine::Registry::global();
+    engine::registerPhysicsTypes(r);
+    engine::registerRenderTypes(r);
+    engine::registerUiTypes(r);
+    engine::registerAnimTypes(r);
+    game::registerGameTypes(r);
+}
+
+std::unique_ptr<Session> createSession(const Options& options, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.saveDir, ec);
+    if (ec) engine::logWarn("cannot create the save folder {}: {}", options.saveDir.string(), ec.message());
+    engine::openLogFile(options.saveDir);
+    registerAllTypes();
+
+    auto session = std::make_unique<Session>();
+    session->engine = std::make_unique<engine::Engine>(engine::EngineOptions{options.seed});
+    engine::Engine& e = *session->engine;
+    e.addSubsystem<engine::Settings>(options.saveDir);
+    e.addSubsystem<engine::AnalyticsOutbox>(options.saveDir);
+    engine::PhysicsWorld::install(e);
+    engine::AnimationSystem::install(e);
+
+    auto& content = e.addSubsystem<engine::ContentLibrary>(e);
+    if (auto opened = content.open(options.contentDir.string()); !opened) {
+        error = opened.message;
+        return nullptr;
+    }
+    if (auto checked = content.checkAll(); !checked) {
+        error = checked.message;
+        return nullptr;
+    }
+    if (!options.scene.empty()) {
+        if (auto checked = content.checkScene(options.scene); !checked) {
+            error = checked.message;
+            return nullptr;
+        }
+    }
+
+    session->headless = options.headless;
+    if (!options.headless) {
+        engine::RenderOptions ro;
+        session->render = engine::RenderSystem::install(e, ro);
+        if (!session->render) {
+            engine::logWarn("no window can be opened here: running headless");
+            session->headless = true;
+        } else {
+            session->ui = engine::UiSystem::install(e, *session->render);
+        }
+    }
+    return session;
+}
+
+bool startFirstScene(Session& session, const Options& options, std::string& error) {
+    engine::Engine& e = *session.engine;
+    std::string first = options.scene;
+    if (first.empty()) {
+        if (e.buildList().empty()) {
+            error = "the build list names no scene";
+            return false;
+        }
+        first = e.buildList().front();
+    }
+    e.loadSceneNow(first);
+    return true;
+}
+
+}  // namespace app
