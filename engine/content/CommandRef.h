@@ -21,6 +21,7 @@ private:
     Ref<Component> target_;
     const CommandInfo* command_ = nullptr;
     std::string text_;
+    std::string typeName_;
 };
 
 template <> struct FieldCodec<CommandRef> {
@@ -38,13 +39,21 @@ template <> struct FieldCodec<CommandRef> {
         const CommandInfo* command = info->findCommand(cmd);
         if (!command) return ctx.error("'" + type + "' has no command '" + cmd + "'");
         v.text_ = s;
+        v.typeName_ = info->name;
         v.command_ = command;
         std::type_index wanted = info->type;
-        ctx.deferReference(
-            path, [wanted](const Component& c) { return std::type_index(typeid(c)) == wanted; },
+        ctx.deferTypedReference(
+            path, info->name, [wanted](const Component& c) { return std::type_index(typeid(c)) == wanted; },
             [&v](Object* o) { v.target_ = Ref<Component>(static_cast<Component*>(o)); });
     }
-    static Json write(const CommandRef& v, WriteContext&) { return v.text(); }
+    /// Written with the target's path in the file being saved (null when unbound or outside it).
+    static Json write(const CommandRef& v, WriteContext& w) {
+        Component* target = v.target_.get();
+        if (!target || !v.command_) return nullptr;
+        bool ok = false;
+        std::string path = w.pathOf(target->gameObject(), ok);
+        return ok ? Json(path + ":" + v.typeName_ + "." + v.command_->name) : Json(nullptr);
+    }
 };
 
 }  // namespace engine

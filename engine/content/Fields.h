@@ -20,8 +20,11 @@
 // A field the file leaves out keeps its default.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -57,21 +60,45 @@ struct LayerMask {
     bool operator==(const LayerMask&) const = default;
 };
 
+class ReadContext;
+
+/// How a plain-data asset of one type is read from its file (see content/AssetRef.h).
+struct AssetLoader {
+    std::type_index type = typeid(void);
+    std::function<std::shared_ptr<const void>(const Json&, ReadContext&)> read;
+};
+
 /// What a loader offers a field while it reads one. Errors are collected, never thrown at the field.
 class ReadContext {
 public:
     virtual ~ReadContext() = default;
     /// Reports a bad value of the field being read (the loader adds the file, object and field).
     virtual void error(const std::string& message) = 0;
+    /// Reports a bad value inside the field: `subPath` is "size", "[2]" or "[2].mesh".
+    virtual void errorAt(const std::string& subPath, const std::string& message) {
+        error(subPath + ": " + message);
+    }
     /// A reference by path, resolved once the whole file has been built. `accepts` tells whether a
     /// component is of the wanted type (null: the object itself is wanted); `assign` stores the result.
     virtual void deferReference(const std::string& path, std::function<bool(const Component&)> accepts,
                                 std::function<void(Object*)> assign) = 0;
+    /// The same, with the wanted component type's name for messages ("" for an object).
+    virtual void deferTypedReference(const std::string& path, const std::string& /*wantedType*/,
+                                     std::function<bool(const Component&)> accepts,
+                                     std::function<void(Object*)> assign) {
+        deferReference(path, std::move(accepts), std::move(assign));
+    }
     /// A template by name: checked to exist (and loaded) before the file is accepted.
     virtual void requireTemplate(const std::string& name) = 0;
     /// Layer names declared in the content ("Car" -> 8); -1 when unknown.
     virtual int layerByName(const std::string& name) = 0;
+    /// A data asset by name (assets/<name>.json), read once with `loader` and cached by the content
+    /// library. Returns the loaded value, or nullptr (a bad asset is reported through error()).
+    virtual const void* requireAsset(const std::string& /*name*/, const AssetLoader& /*loader*/) { return nullptr; }
 };
+
+/// The name a type goes by in messages: its registered content name, else its C++ name.
+std::string typeLabelOf(const std::type_info& type);
 
 /// What a field needs to write itself: the path of an object inside the file being saved.
 class WriteContext {
@@ -162,9 +189,12 @@ template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<
         if (j.is_null()) return void(v = Ref<T>());
         if (!j.is_string()) return ctx.error("expected a path to an object in this file");
         std::function<bool(const Component&)> accepts;
-        if constexpr (!std::is_same_v<T, GameObject>)
+        std::string wanted;
+        if constexpr (!std::is_same_v<T, GameObject>) {
             accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-        ctx.deferReference(j.get<std::string>(), std::move(accepts), [&v](Object* o) {
+            wanted = typeLabelOf(typeid(T));
+        }
+        ctx.deferTypedReference(j.get<std::string>(), wanted, std::move(accepts), [&v](Object* o) {
             if constexpr (std::is_same_v<T, GameObject>)
                 v = Ref<T>(static_cast<GameObject*>(o));
             else
@@ -186,13 +216,7 @@ template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<
 
 template <class T> struct FieldCodec<std::vector<T>> {
     static const char* label() { return "a list"; }
-    static void read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.error(std::string("expected a list of ") + FieldCodec<T>::label());
-        // Sized first: references keep pointers to the elements until the file is resolved.
-        v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], ctx);
-    }
+    static void read(const Json& j, std::vector<T>& v, ReadContext& ctx);
     static Json write(const std::vector<T>& v, WriteContext& w) {
         Json out = Json::array();
         for (const T& e : v) out.push_back(FieldCodec<T>::write(e, w));
@@ -244,22 +268,46 @@ public:
     std::vector<CommandInfo> commands;
 };
 
-/// Adds a prefix ("parts[2].") to the messages of a nested value; forwards everything else.
+/// Places the messages of a nested value under a sub-path ("parts", "[2]": "parts[2].mesh");
+/// forwards everything else.
 class PrefixedReadContext : public ReadContext {
 public:
     PrefixedReadContext(ReadContext& parent, std::string prefix) : parent_(parent), prefix_(std::move(prefix)) {}
-    void error(const std::string& message) override { parent_.error(prefix_ + ": " + message); }
+    void error(const std::string& message) override { parent_.errorAt(prefix_, message); }
+    void errorAt(const std::string& subPath, const std::string& message) override {
+        parent_.errorAt(prefix_ + (subPath.starts_with('[') ? "" : ".") + subPath, message);
+    }
     void deferReference(const std::string& path, std::function<bool(const Component&)> accepts,
                         std::function<void(Object*)> assign) override {
         parent_.deferReference(path, std::move(accepts), std::move(assign));
     }
+    void deferTypedReference(const std::string& path, const std::string& wantedType,
+                             std::function<bool(const Component&)> accepts,
+                             std::function<void(Object*)> assign) override {
+        parent_.deferTypedReference(path, wantedType, std::move(accepts), std::move(assign));
+    }
     void requireTemplate(const std::string& name) override { parent_.requireTemplate(name); }
     int layerByName(const std::string& name) override { return parent_.layerByName(name); }
+    const void* requireAsset(const std::string& name, const AssetLoader& loader) override {
+        return parent_.requireAsset(name, loader);
+    }
 
 private:
     ReadContext& parent_;
     std::string prefix_;
 };
+
+template <class T>
+void FieldCodec<std::vector<T>>::read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
+    if (!j.is_array()) return ctx.error(std::string("expected a list of ") + FieldCodec<T>::label());
+    // Sized first: references keep pointers to the elements until the file is resolved.
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        PrefixedReadContext element(ctx, "[" + std::to_string(i) + "]");
+        FieldCodec<T>::read(j[i], v[i], element);
+    }
+}
 
 template <class T>
 concept DescribedStruct = !std::is_base_of_v<Component, T> && requires(Fields<T>& f) { T::describe(f); };

@@ -1,6 +1,20 @@
 #include "engine/content/Registry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace engine {
+
+std::string typeLabelOf(const std::type_info& type) {
+    if (const TypeInfo* info = Registry::global().find(type)) return info->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (name.starts_with("engine::")) name.erase(0, 8);
+    return name;
+}
 
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
     for (const auto& f : fields)

@@ -1,0 +1,72 @@
+#pragma once
+// A data asset by name: plain game data (a car variant's numbers, say) kept in
+// <content>/assets/<Name>.json and read into a struct with its own field list:
+//
+//     struct CarVariant {
+//         float topSpeed = 20;
+//         Color paint;
+//         static void describe(Fields<CarVariant>& f) {
+//             f.field("topSpeed", &CarVariant::topSpeed).field("paint", &CarVariant::paint);
+//         }
+//     };
+//     AssetRef<CarVariant> variant;   // in a file: "variant": "Taxi"
+//
+// Each asset is read once per type and cached by the content library; the launch check reads every
+// asset the build list reaches. An asset is plain data: it may name templates and other assets, but
+// cannot refer to objects.
+#include <memory>
+#include <string>
+
+#include "engine/content/Fields.h"
+
+namespace engine {
+
+/// How an asset of type T is read (one per type).
+template <DescribedStruct T> const AssetLoader& assetLoaderFor() {
+    static const AssetLoader loader{typeid(T), [](const Json& j, ReadContext& ctx) -> std::shared_ptr<const void> {
+                                        auto value = std::make_shared<T>();
+                                        FieldCodec<T>::read(j, *value, ctx);
+                                        return value;
+                                    }};
+    return loader;
+}
+
+/// The running engine's content library's asset (for AssetRef::get()).
+const void* runningAsset(const std::string& name, const AssetLoader& loader);
+
+/// Unconstrained so that a struct may hold an AssetRef to its own type; T must be a described struct
+/// where the reference is read or used.
+template <class T> class AssetRef {
+public:
+    AssetRef() = default;
+    explicit AssetRef(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    bool empty() const { return name_.empty(); }
+    /// The asset's data: set when the file that holds this reference was loaded, else loaded on the
+    /// first call from the running engine's content library. nullptr when empty or unusable (logged).
+    const T* get() const {
+        if (!cached_ && !name_.empty()) cached_ = static_cast<const T*>(runningAsset(name_, assetLoaderFor<T>()));
+        return cached_;
+    }
+    const T* operator->() const { return get(); }
+    bool operator==(const AssetRef& other) const { return name_ == other.name_; }
+
+private:
+    friend struct FieldCodec<AssetRef<T>>;
+    std::string name_;
+    mutable const T* cached_ = nullptr;
+};
+
+template <class T> struct FieldCodec<AssetRef<T>> {
+    static const char* label() { return "an asset name"; }
+    static void read(const Json& j, AssetRef<T>& v, ReadContext& ctx) {
+        if (j.is_null()) return void(v = AssetRef<T>());
+        if (!j.is_string()) return ctx.error("expected an asset name");
+        v = AssetRef<T>(j.get<std::string>());
+        if (!v.empty()) v.cached_ = static_cast<const T*>(ctx.requireAsset(v.name_, assetLoaderFor<T>()));
+    }
+    static Json write(const AssetRef<T>& v, WriteContext&) { return v.empty() ? Json(nullptr) : Json(v.name()); }
+};
+
+}  // namespace engine
