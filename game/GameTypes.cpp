@@ -9,6 +9,8 @@
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "rewind/TimeManager.h"
+#include "road/EnvironmentManager.h"
+#include "road/RoadEraser.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
@@ -21,6 +23,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<SocialInit>("SocialInit");
     r.add<PlayerController>("PlayerController");
     r.add<RoadGeneratorDynamic>("RoadGeneratorDynamic");
+    r.add<RoadEraser>("RoadEraser");
+    r.add<EnvironmentManager>("EnvironmentManager");
     r.add<TrafficManager>("TrafficManager");
     r.add<TimeManager>("TimeManager");
     r.add<PeepManager>("PeepManager");
