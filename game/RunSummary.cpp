@@ -1,0 +1,53 @@
+#include "game/RunSummary.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
+#include "road/RoadGeneratorDynamic.h"
+#include "vehicle/PlayerController.h"
+
+namespace game {
+
+namespace {
+
+engine::Json vehicleFigures(const GameManager* hub) {
+    const PlayerController* vehicle = hub ? hub->playerController.get() : nullptr;
+    if (!vehicle) return nullptr;
+    engine::Vec3 p = vehicle->transform().position();
+    const engine::Rigidbody* body = vehicle->gameObject().getComponent<engine::Rigidbody>();
+    float speed = body ? glm::length(body->velocity()) : 0.0f;
+    return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"speed", speed}};
+}
+
+size_t sceneryAlive(const engine::Engine& engine) {
+    size_t alive = 0;
+    for (const engine::GameObject* root : engine.rootObjects()) {
+        if (root->name() != "EnviroHolder" || root->isDestroying()) continue;
+        for (const engine::Transform* piece : root->transform().children())
+            alive += piece->gameObject().isDestroying() ? 0 : 1;
+    }
+    return alive;
+}
+
+}  // namespace
+
+void addGameFigures(engine::Engine& engine, engine::Json& summary) {
+    const GameManager* hub = GameManager::Instance();
+    const LevelManager* levels = LevelManager::Instance();
+    const RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;
+
+    summary["scene"] = engine.activeSceneIndex();
+    summary["currentLevel"] = levels ? levels->currentLevel : 0;
+    summary["levelsPlayed"] = levels ? levels->levelsPlayed : 0;
+    summary["cash"] = hub ? hub->cash : 0;
+    summary["storeSpawned"] = hub ? hub->storeSpawned : false;
+    summary["vehicle"] = vehicleFigures(hub);
+    summary["segmentsActive"] = road ? road->segmentsActive() : 0;
+    summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
+    summary["sceneryAlive"] = sceneryAlive(engine);
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The game's figures in a run's summary (towertaxi --summary): where the run stands in the level
+// flow, the player's money, the level's end, the vehicle, and how much of the road and scenery is
+// alive (the pool and the eraser keep these bounded whatever the level's length).
+#include "engine/content/Fields.h"
+
+namespace engine { class Engine; }
+
+namespace game {
+
+/// Adds to `summary`:
+///   "scene"          build index of the active scene
+///   "currentLevel", "levelsPlayed"   the level manager's (0 when there is none)
+///   "cash", "storeSpawned"           the hub's (0 / false when there is none)
+///   "vehicle"        {"x", "y", "z"} world position and "speed" (units per second, the length of the
+///                    body's velocity); null when the scene has no vehicle
+///   "segmentsActive", "segmentsPooled"   road segments in use and idle in the pool
+///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
+void addGameFigures(engine::Engine& engine, engine::Json& summary);
+
+}  // namespace game
