@@ -1,0 +1,28 @@
+#pragma once
+// A clip: a pose as a function of time, made in code (no keyframe files). Clips are found by name in
+// the clip library; an animator state names the clip it plays.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Pose.h"
+
+namespace engine {
+
+struct Clip {
+    std::string name;
+    float length = 1;  // seconds of one cycle at speed 1
+    /// The pose at `t` seconds, 0 <= t <= length. A looping state's clip should end where it starts.
+    std::function<void(float t, Pose& pose)> sample;
+};
+
+/// The clip with this name, or nullptr. The person clips are always there: idle, walk, run,
+/// dance1..dance5, guitar, shoot1, shoot2, sit.
+const Clip* findClip(std::string_view name);
+/// Adds a clip or replaces the one of the same name (for tests and for clips of other figures).
+void registerClip(Clip clip);
+/// Every clip's name, in the order they were added.
+std::vector<std::string> clipNames();
+
+}  // namespace engine
