@@ -33,7 +33,9 @@ bench: build
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target content_fuzz
-	@build/fuzz/tests/fuzz/content_fuzz -max_total_time=$${FUZZ_SECONDS:-60} tests/fuzz/corpus
+	@mkdir -p build/fuzz/corpus build/fuzz/artifacts
+	@build/fuzz/tests/fuzz/content_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -print_final_stats=1 \
+		-dict=tests/fuzz/content.dict -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus tests/fuzz/corpus
 
 clean:
 	@rm -rf build

@@ -58,6 +58,21 @@ std::string reason(const std::string& what) {
     size_t bracket = what.find("] ");
     return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
+
+// The standard DOM builder, except that any error (a syntax error, or a number too large, which
+// nlohmann raises without a position) is kept with the byte where it happened instead of thrown.
+struct LocatingParser : nlohmann::detail::json_sax_dom_parser<Json> {
+    explicit LocatingParser(Json& out) : json_sax_dom_parser(out, false) {}
+    template <class Exception> bool parse_error(std::size_t position, const std::string&, const Exception& ex) {
+        failed = true;
+        byte = position;
+        what = ex.what();
+        return false;
+    }
+    bool failed = false;
+    std::size_t byte = 0;  // bytes read when the error was found
+    std::string what;
+};
 }  // namespace
 
 ContentResult parseJsonText(const std::string& text, const std::string& file, Json& out) {
@@ -65,11 +80,15 @@ ContentResult parseJsonText(const std::string& text, const std::string& file, Js
         return ContentResult::failure(at(file, lineColumnAt(text, deep)) + "nested deeper than " +
                                       std::to_string(kMaxJsonDepth) + " levels");
     try {
-        out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // e.byte is 1-based: the position of the byte that was read last.
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        return ContentResult::failure(at(file, lineColumnAt(text, offset)) + reason(e.what()));
+        Json parsed;
+        LocatingParser parser(parsed);
+        Json::sax_parse(text, &parser);
+        if (parser.failed) {
+            // The position counts the bytes read: the last one read is where the mistake shows.
+            size_t offset = parser.byte > 0 ? parser.byte - 1 : 0;
+            return ContentResult::failure(at(file, lineColumnAt(text, offset)) + reason(parser.what));
+        }
+        out = std::move(parsed);
     } catch (const std::exception& e) {
         return ContentResult::failure(file + ": " + e.what());
     }

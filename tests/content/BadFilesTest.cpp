@@ -28,6 +28,8 @@ const std::vector<BadCase>& badCases() {
          {{"scenes/Level1.json", "{\n  \"objects\": [\n    {\"name\": \"Van\" \"tag\": \"x\"}\n  ]\n}"}},
          "content/scenes/Level1.json: line 3, column 24: syntax error while parsing object - unexpected string "
          "literal; expected '}'"},
+        {"number too large for any field", {{"scenes/Level1.json", "{\"objects\": [\n  {\"name\": \"A\", \"x\": 1e999}]}"}},
+         "content/scenes/Level1.json: line 2, column 26: number overflow parsing '1e999'"},
         {"JSON nested too deep", {{"scenes/Level1.json", std::string(200, '[')}},
          "content/scenes/Level1.json: line 1, column 129: nested deeper than 128 levels"},
         {"scene is not an object", {{"scenes/Level1.json", "[]"}},
