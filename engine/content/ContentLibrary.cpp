@@ -74,7 +74,7 @@ ContentLibrary::ContentLibrary(Engine& engine) : engine_(engine) {}
 
 ContentLibrary::~ContentLibrary() {
     // The scene builder points at this library.
-    if (open_) engine_.setSceneBuilder(nullptr);
+    if (builderInstalled_) engine_.setSceneBuilder(nullptr);
 }
 
 bool ContentLibrary::readFile(const std::string& path, std::string& text, std::string& error) {
@@ -93,6 +93,8 @@ ContentResult ContentLibrary::open(const std::string& folder, std::shared_ptr<Fi
         open_ = false;
         scenes_.clear();
         templates_.clear();
+        for (auto& [key, entry] : assets_)
+            if (entry.value) retiredAssets_.push_back(std::move(entry.value));
         assets_.clear();
         buildList_ = {};
 
@@ -107,6 +109,7 @@ ContentResult ContentLibrary::open(const std::string& folder, std::shared_ptr<Fi
         open_ = true;
         openResult_ = ContentResult::success();
         engine_.setBuildList(buildList_.scenes);
+        builderInstalled_ = true;
         engine_.setSceneBuilder([this](Engine&, const std::string& name) {
             ContentResult r = buildScene(name);
             if (!r) logError("scene '{}' was not built: {}", name, r.message);

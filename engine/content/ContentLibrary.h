@@ -113,6 +113,9 @@ private:
     std::map<std::string, SceneEntry> scenes_;
     std::map<std::string, TemplateEntry> templates_;
     std::map<std::pair<std::string, std::type_index>, AssetEntry> assets_;
+    // Assets read before the folder was opened again: live AssetRefs may still point at them.
+    std::vector<std::shared_ptr<const void>> retiredAssets_;
+    bool builderInstalled_ = false;
     std::vector<std::string> assetStack_;  // assets being read, outermost first (cycles)
 };
 

@@ -161,6 +161,11 @@ TEST_F(BuildTest, AssetsAreReadOnceAndShared) {
     EXPECT_EQ(other->getComponent<Probe>()->variant.get(), taxi);
     EXPECT_EQ(AssetRef<Variant>("Taxi").get(), taxi);
     EXPECT_EQ(AssetRef<Variant>("Nowhere").get(), nullptr);
+
+    // Opening the folder again reads assets afresh, and what live objects hold stays readable.
+    ASSERT_TRUE(library->open(files.dir()));
+    EXPECT_FLOAT_EQ(car->variant.get()->topSpeed, 31.5f);
+    EXPECT_NE(AssetRef<Variant>("Taxi").get(), taxi);
 }
 
 }  // namespace
