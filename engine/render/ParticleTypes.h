@@ -1,0 +1,47 @@
+#pragma once
+// The data of particle effects: presets, sprites and one simulated particle.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// The kinds of effect the game uses. Each names a look and a motion (see ParticlePresets.h).
+enum class ParticlePreset { sparks, dust, explosion, moneyBurst, confetti, emoji };
+const std::vector<std::pair<ParticlePreset, const char*>>& enumNames(ParticlePreset);
+
+/// The face an emoji effect shows.
+enum class EmojiFace { happy, love, laugh, yum, wow, cool };
+const std::vector<std::pair<EmojiFace, const char*>>& enumNames(EmojiFace);
+
+/// The pictures particles are drawn with: cells of one procedural texture, no image files.
+enum class ParticleSprite : uint8_t {
+    glow, puff, square, bill, coin, star, heart, ring,
+    faceHappy, faceLove, faceLaugh, faceYum, faceWow, faceCool,
+};
+inline constexpr int kParticleSpriteCount = 14;
+
+inline ParticleSprite spriteOf(EmojiFace face) {
+    return static_cast<ParticleSprite>(static_cast<int>(ParticleSprite::faceHappy) + static_cast<int>(face));
+}
+
+/// One particle, in world space. Times are scaled seconds.
+struct Particle {
+    Vec3 position{0, 0, 0};
+    Vec3 velocity{0, 0, 0};       // units per second
+    float age = 0;
+    float lifetime = 1;
+    float startSize = 1, endSize = 1;   // world units across
+    float rotation = 0, spin = 0;       // radians, radians per second (in the screen plane)
+    Color startColor, endColor;
+    float gravity = 0;            // units per second squared, downward
+    float drag = 0;               // 1/s: the share of its speed a particle loses per second
+    float popIn = 0;              // seconds over which a particle grows from nothing to its size
+    ParticleSprite sprite = ParticleSprite::glow;
+    bool additive = false;        // adds light (fire, sparks) instead of covering what is behind
+    bool stretch = false;         // drawn as a streak along its motion
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the render components under their content names: "Camera", "Model", "SceneLighting",
+// "ParticleEffect", "TrailRenderer".
+namespace engine {
+class Registry;
+void registerRenderTypes(Registry& registry);
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/render/ShadowRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+namespace {
+constexpr float kStandingLift = 0.6f;   // a model standing this much above the ground plane casts on what it stands on
+constexpr float kFadeHeight = 6.0f;     // world units above its ground where a shadow has faded out
+constexpr float kSurfaceOffset = 0.02f; // above the surface, against z-fighting
+}  // namespace
+
+void collectBlobShadows(const std::vector<Model*>& models, const FrameView& view, std::vector<BlobShadow>& out) {
+    out.clear();
+    const FrameLight& light = view.light;
+    for (const Model* m : models) {
+        if (!m->castShadow) continue;
+        LocalBounds b = m->localBounds();
+        if (b.empty) continue;
+        const Transform& t = m->transform();
+        Vec3 scale = glm::abs(t.lossyScale());
+        Vec3 half = (b.max - b.min) * 0.5f * scale;
+        Vec3 centre = t.transformPoint((b.min + b.max) * 0.5f);
+        float bottom = centre.y - half.y;
+        float ground = std::clamp(bottom, light.groundHeight, light.groundHeight + kStandingLift);
+        float height = std::max(0.0f, bottom - ground);
+        float opacity = light.shadowStrength * std::clamp(1.0f - height / kFadeHeight, 0.0f, 1.0f);
+        if (opacity <= 0.01f) continue;
+        // The blob follows the model's heading on the ground, a little larger than its footprint,
+        // spreading and sliding away from the sun as the model rises.
+        Vec3 right = t.right(), forward = t.forward();
+        Vec2 r = glm::length(Vec2(right.x, right.z)) > 1e-3f ? glm::normalize(Vec2(right.x, right.z)) : Vec2(1, 0);
+        Vec2 f = glm::length(Vec2(forward.x, forward.z)) > 1e-3f ? glm::normalize(Vec2(forward.x, forward.z))
+                                                                   : Vec2(-r.y, r.x);
+        float spread = 1.15f + height * 0.08f;
+        Vec2 slide = -Vec2(light.toLight.x, light.toLight.z) / std::max(light.toLight.y, 0.3f) * std::min(height, 3.0f) * 0.5f;
+        Vec3 ground3(centre.x + slide.x, ground + kSurfaceOffset, centre.z + slide.y);
+        float radius = std::max(half.x, half.z) * spread;
+        if (!view.sees(ground3, radius)) continue;
+        BlobShadow s;
+        s.centre = Vec4(ground3, opacity);
+        s.axes = Vec4(f * half.z * spread, r * half.x * spread);
+        out.push_back(s);
+    }
+}
+
+ShadowRenderer::~ShadowRenderer() {
+    if (cornerBuffer_) glDeleteBuffers(1, &cornerBuffer_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool ShadowRenderer::init(bool gles, std::string& error) {
+    if (!program_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles, error)) return false;
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &cornerBuffer_);
+    glGenBuffers(1, &instanceBuffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(0));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(sizeof(Vec4)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    return true;
+}
+
+int ShadowRenderer::draw(const FrameView& view, const std::vector<BlobShadow>& shadows) {
+    if (shadows.empty()) return 0;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(BlobShadow)), shadows.data(),
+                 GL_STREAM_DRAW);
+    program_.use();
+    glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    setLightUniforms(program_, view);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return 1;
+}
+
+SkyRenderer::~SkyRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool SkyRenderer::init(bool gles, std::string& error) {
+    if (!program_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
+int SkyRenderer::draw(const FrameView& view) {
+    if (!view.light.drawSky) return 0;
+    program_.use();
+    Mat4 inverse = glm::inverse(view.viewProj);
+    glUniformMatrix4fv(program_.uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(program_.uniform("uCameraPos"), 1, glm::value_ptr(view.cameraPosition));
+    glUniform3fv(program_.uniform("uSkyColor"), 1, glm::value_ptr(view.light.skyColor));
+    glUniform3fv(program_.uniform("uHorizonColor"), 1, glm::value_ptr(view.light.fogColor));
+    // After the opaque models, at the far plane: only the pixels nothing covers are shaded.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    return 1;
+}
+
+}  // namespace engine

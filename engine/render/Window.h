@@ -1,0 +1,66 @@
+#pragma once
+// The game's window and its OpenGL context (SDL2). Engine side only: game code never sees SDL.
+//
+// Sizes: window pixels are the units of pointer positions and of the HUD layout; drawable pixels
+// are the framebuffer's (more of them on a high-DPI screen).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Input.h"
+#include "engine/render/SdlPointerInput.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderOptions.h"
+
+namespace engine {
+
+class Window {
+public:
+    /// Opens the window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one where desktop GL is
+    /// missing). nullptr with `error` set when that cannot be done.
+    static std::unique_ptr<Window> open(const RenderOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Handles the pending events. False once the player has closed the window or pressed Esc.
+    bool pollEvents();
+    bool quitRequested() const { return quit_; }
+    bool hasFocus() const { return focused_; }
+
+    Vec2 size() const;           // window pixels
+    Vec2 drawableSize() const;   // framebuffer pixels
+    void swap();
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_GLContext glContext() const { return context_; }
+    /// True for an OpenGL ES context (shaders get the `#version 300 es` header).
+    bool isGles() const { return gles_; }
+    /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string videoDriver() const;
+
+    /// Called with every event the window handles, before the window's own handling (the HUD feeds
+    /// Dear ImGui from here).
+    void addEventListener(std::function<void(const SDL_Event&)> listener);
+
+    /// A pointer input source for the engine (Input::setSource). It reads this window's events and
+    /// stays safe to call after the window is gone (it then reads a released pointer).
+    std::unique_ptr<InputSource> createPointerInput();
+
+private:
+    Window() = default;
+    void handle(const SDL_Event& e);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool gles_ = false;
+    bool quit_ = false;
+    bool focused_ = true;
+    std::shared_ptr<PointerState> pointer_ = std::make_shared<PointerState>();
+    std::vector<std::function<void(const SDL_Event&)>> listeners_;
+};
+
+}  // namespace engine
