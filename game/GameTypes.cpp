@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/SimpleFollow.h"
 #include "hud/UI_Manager.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/PeepManager.h"
@@ -13,7 +14,11 @@
 #include "road/RoadEraser.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
+#include "vehicle/CargoManager.h"
+#include "vehicle/CurbDetector.h"
 #include "vehicle/PlayerController.h"
+#include "vehicle/RoadDetector.h"
+#include "vehicle/Wheel.h"
 
 namespace game {
 
@@ -22,6 +27,11 @@ void registerGameTypes(engine::Registry& r) {
     r.add<LevelManager>("LevelManager");
     r.add<SocialInit>("SocialInit");
     r.add<PlayerController>("PlayerController");
+    r.add<Wheel>("Wheel");
+    r.add<RoadDetector>("RoadDetector");
+    r.add<CurbDetector>("CurbDetector");
+    r.add<CargoManager>("CargoManager");
+    r.add<SimpleFollow>("SimpleFollow");
     r.add<RoadGeneratorDynamic>("RoadGeneratorDynamic");
     r.add<RoadEraser>("RoadEraser");
     r.add<EnvironmentManager>("EnvironmentManager");

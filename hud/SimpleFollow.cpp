@@ -1,0 +1,12 @@
+#include "hud/SimpleFollow.h"
+
+void SimpleFollow::describe(engine::Fields<SimpleFollow>& f) {
+    f.field("objectToFollow", &SimpleFollow::objectToFollow).field("newVector", &SimpleFollow::newVector);
+}
+
+void SimpleFollow::OnFirstFrame() { newVector = transform().position(); }
+
+void SimpleFollow::OnFrame() {
+    if (engine::Transform* target = objectToFollow.get()) newVector.z = target->position().z;
+    transform().setPosition(newVector);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One wheel of the player's van: knows whether it touches the road (told by the road's RoadDetector),
+// draws a skid mark on request and raises a dust cloud while it runs over the curb zone at either
+// edge of the road.
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class ParticleEffect;
+class TrailRenderer;
+}  // namespace engine
+
+class Wheel : public engine::Behaviour {
+public:
+    bool isTouchingRoad = false;              // in contact with a road collider; written only by RoadDetector
+    bool onCurb = false;                      // the dust has been started for the current curb contact
+    engine::Ref<engine::TrailRenderer> trail; // the skid mark drawn behind the wheel
+    engine::Ref<engine::ParticleEffect> dust; // the dust cloud of the curb zone
+    float dustStayTimer = 1;                  // seconds the dust keeps going after leaving the curb zone
+    float curbStartX = 0;                     // the curb zone lies beyond world x = ±curbStartX (strictly)
+    float curbTimer = 0;                      // remaining dust time after leaving the curb zone, scaled seconds
+
+    static void describe(engine::Fields<Wheel>& f);
+
+    void OnFrame() override;
+
+    /// Starts the skid mark, only while the wheel touches the road.
+    void EmitSkids();
+    /// Stops the skid mark, whatever the road contact.
+    void StopSkids();
+};
