@@ -16,8 +16,8 @@
 // In a file a field holds: a number, true/false, a string, [x, y, z] for vectors, [x, y, z] Euler
 // degrees for rotations, "#rrggbb" / "#rrggbbaa" or [r, g, b, a] for colours, a template name for a
 // TemplateRef, a '/'-separated path of object names from the file's root for a reference ("" or "."
-// is the root itself; a reference to a component finds that type on the object), and lists of those.
-// A field the file leaves out keeps its default.
+// is the root itself; a reference to a component finds that type on the object), an asset name for an
+// AssetRef (content/AssetRef.h), and lists of those. A field the file leaves out keeps its default.
 #include <cstdint>
 #include <functional>
 #include <memory>
