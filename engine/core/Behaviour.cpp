@@ -1,10 +1,15 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 RoutineId Behaviour::startRoutine(Routine routine) {
+    if (!gameObject().activeInHierarchy() || isDestroying()) {
+        logWarn("object '{}': a routine cannot start while the object is inactive or being destroyed", name());
+        return {};  // the routine's frame is freed here, its body never ran
+    }
     return engine().routines().start(lifeId(), std::move(routine));
 }
 

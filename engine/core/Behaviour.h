@@ -12,8 +12,11 @@
 //   OnFrame         every frame, while live
 //   OnTriggerEnter / OnCollisionEnter / OnCollisionExit
 //                   after the physics step that found the contact, never inside the physics world
-//   OnDisable       each time it stops being live (switched off, object deactivated or destroyed)
-//   OnDestroy       at the end of the frame in which its object was destroyed (if OnCreate ran)
+//   OnDisable       each time it stops being live: at once when switched off or its object deactivated;
+//                   at the end of the frame when it or its object was destroyed
+//   OnDestroy       at the end of the frame in which it or its object was destroyed (if OnCreate ran),
+//                   after the OnDisable of every object going with it
+// Destroying stops every other hook at once (also the OnCreate of components not created yet).
 //   OnEditorChange  when a serialized field was changed by a developer (the inspector)
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -39,7 +42,9 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
-    /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait.
+    /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait. A switched-off
+    /// behaviour can start routines; on an object that is inactive in the hierarchy or being destroyed
+    /// the routine is refused (a warning, an empty id) and its body never runs.
     RoutineId startRoutine(Routine routine);
     void stopRoutine(RoutineId id);
     /// Stops every timed routine this behaviour started (a routine may stop its own behaviour's routines).

@@ -11,6 +11,10 @@ Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 const std::string& Component::name() const { return owner_->name(); }
 
+bool Component::isLive() const { return live_ && !destroyed_ && !owner_->isDestroying(); }
+
+bool Component::isDestroying() const { return destroyed_ || owner_->isDestroying(); }
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

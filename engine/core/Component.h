@@ -34,9 +34,12 @@ public:
     /// Behaviours, colliders and renderers can be switched off; other components ignore the flag.
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    /// Created, enabled, active in the hierarchy and not being destroyed.
-    bool isLive() const { return live_; }
+    /// Created, enabled, active in the hierarchy and not being destroyed. False from the moment
+    /// destruction is asked for, although on disable only runs at the end of the frame.
+    bool isLive() const;
     bool isCreated() const { return created_; }
+    /// Destruction of this component or of its object has been asked for: its hooks have stopped.
+    bool isDestroying() const;
     /// The name this component's type is registered under in content files ("" when unregistered).
     std::string_view typeName() const { return typeName_; }
 

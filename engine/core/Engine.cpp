@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
@@ -9,30 +10,44 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// Engines alive, oldest first; the last one is the running engine.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
 
+// The hooks of a behaviour may run: live and nothing destroying it asked for.
+bool runsHooks(const Behaviour* b) { return b && b->isLive(); }
+}  // namespace
+
 Engine::Engine(EngineOptions options) : random_(options.seed), tweens_(std::make_unique<TweenManager>()) {
-    previous_ = g_current;
-    g_current = this;
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
-    // Tear the world down while the engine is still whole: hooks may reach the engine.
-    std::vector<GameObject*> roots = rootObjects();
-    for (GameObject* r : roots) destroyImmediate(*r);
+    // Tear the world down while the engine is still whole: hooks may reach the engine, and may even
+    // make new objects on their way out (a few passes take those too).
+    for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* r : rootObjects()) roots.emplace_back(r);
+        for (auto& ref : roots)
+            if (GameObject* r = ref.get()) destroyImmediate(*r);
+    }
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
     routines_.stopEverything();
     tweens_.reset();
     subsystems_.clear();
-    if (g_current == this) g_current = previous_;
+    auto& engines = liveEngines();
+    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
 }
 
 Engine& Engine::current() {
-    assert(g_current && "no engine is running");
-    return *g_current;
+    assert(!liveEngines().empty() && "no engine is running");
+    return *liveEngines().back();
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() { return liveEngines().empty() ? nullptr : liveEngines().back(); }
 
 // --- Objects ----------------------------------------------------------------------------------
 
@@ -45,6 +60,8 @@ GameObject& Engine::buildObject(std::string name, Transform* parent) {
         ref.transform_->parent_ = parent;
         parent->children_.push_back(ref.transform_);
         ref.transform_->invalidate();
+        // Made under a dying object: it goes with it and never gets a hook.
+        if (parent->gameObject().destroying_) destroy(ref);
     }
     return ref;
 }
@@ -96,8 +113,24 @@ void Engine::destroy(Component& c) {
 }
 
 void Engine::destroyImmediate(GameObject& obj) {
-    if (!obj.destroying_) destroy(obj);
+    if (obj.tornDown_) return;  // its teardown is running already
+    destroy(obj);
+    if (teardownDepth_ > 0) {
+        // A hook inside a teardown: tearing another tree down in the middle of this one could free
+        // objects the running teardown still walks. It follows as soon as that one is done.
+        immediateQueue_.emplace_back(&obj);
+        return;
+    }
     teardown(obj);
+}
+
+void Engine::reparented(GameObject& obj) {
+    Transform* parent = obj.transform_->parent();
+    bool parentDying = parent && parent->gameObject().destroying_;
+    if (parentDying && !obj.destroying_)
+        destroy(obj);
+    else if (obj.destroying_ && !parentDying && !obj.tornDown_)
+        destroyQueue_.emplace_back(&obj);  // out of the dying tree: it still goes, on its own
 }
 
 void Engine::keepAcrossLoads(GameObject& obj) {
@@ -120,39 +153,83 @@ std::vector<GameObject*> Engine::rootObjects() const {
 }
 
 void Engine::teardown(GameObject& obj) {
-    // On disable for every live component (parents first), then on destroy, then free (children first).
+    if (obj.tornDown_) return;
+    ++teardownDepth_;
+    tearDownTree(obj);
+    // destroyImmediate calls made by the hooks above, one whole tree at a time.
+    while (!immediateQueue_.empty()) {
+        std::vector<Ref<GameObject>> queued;
+        queued.swap(immediateQueue_);
+        for (auto& ref : queued)
+            if (GameObject* o = ref.get(); o && !o->tornDown_) tearDownTree(*o);
+    }
+    --teardownDepth_;
+}
+
+void Engine::tearDownTree(GameObject& root) {
+    // On disable for every live component (parents first), then on destroy, then free (children
+    // first). The hooks may add objects under the tree (made there, or moved in): walk it again until
+    // no new object turns up, so that none is left pointing at a freed parent.
     std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&obj};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (Transform* c : o->transform_->children()) stack.push_back(&c->gameObject());
-    }
-    for (GameObject* o : order) {
-        o->activeInHierarchy_ = false;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            c->destroyed_ = true;
-            if (c->live_) {
-                c->live_ = false;
-                c->onUnlive();
+    for (;;) {
+        size_t first = order.size();
+        std::vector<GameObject*> stack{&root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->tornDown_) {
+                o->tornDown_ = true;
+                o->destroying_ = true;
+                order.push_back(o);
+            }
+            const auto& kids = o->transform_->children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        }
+        if (order.size() == first) break;
+        for (size_t k = first; k < order.size(); ++k) {
+            GameObject* o = order[k];
+            o->activeInHierarchy_ = false;
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                c->destroyed_ = true;
+                if (c->live_) {
+                    c->live_ = false;
+                    c->onUnlive();
+                }
+            }
+        }
+        for (size_t k = first; k < order.size(); ++k) {
+            GameObject* o = order[k];
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (c->created_) {
+                    c->created_ = false;
+                    c->onDestroyed();
+                }
             }
         }
     }
-    for (GameObject* o : order)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->created_) {
-                c->created_ = false;
-                c->onDestroyed();
-            }
-        }
-    obj.transform_->detachFromParent();
     for (auto it = order.rbegin(); it != order.rend(); ++it) freeObject(**it);
 }
 
 void Engine::freeObject(GameObject& obj) {
+    // Off the parent's list first, so that no list holds a freed transform while components go.
+    obj.transform_->detachFromParent();
+    // Children are freed before their parents; one still here was not part of the teardown: it becomes
+    // a root, and goes at the end of the frame.
+    std::vector<Transform*> left;
+    left.swap(obj.transform_->children_);
+    for (Transform* c : left) {
+        c->parent_ = nullptr;
+        c->invalidate();
+        GameObject& child = c->gameObject();
+        if (!child.tornDown_) {
+            if (child.destroying_)
+                destroyQueue_.emplace_back(&child);
+            else
+                destroy(child);
+        }
+    }
     size_t slot = obj.slot_;
     assert(objects_[slot].get() == &obj);
     std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
@@ -161,9 +238,6 @@ void Engine::freeObject(GameObject& obj) {
         objects_[slot]->slot_ = slot;
     }
     objects_.pop_back();
-    // Children were freed before their parent; drop the links so the destructor touches nothing.
-    owned->transform_->children_.clear();
-    owned->transform_->parent_ = nullptr;
     // Components go in reverse order, the transform last.
     while (!owned->components_.empty()) owned->components_.pop_back();
 }
@@ -192,7 +266,7 @@ void Engine::flushDestroyed() {
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
         for (auto& ref : objs)
-            if (GameObject* o = ref.get()) teardown(*o);
+            if (GameObject* o = ref.get(); o && !o->tornDown_) teardown(*o);
     }
 }
 
@@ -238,7 +312,7 @@ void Engine::runFirstFrames() {
         for (auto& ref : dueRefs) {
             Behaviour* b = ref.get();
             // Switched off meanwhile: it is queued again when it comes back on.
-            if (!b || b->started_ || !b->isLive() || b->gameObject().isDestroying()) continue;
+            if (!b || b->started_ || !b->isLive()) continue;
             b->started_ = true;
             b->listIndex_ = started_.size();
             started_.push_back(b);
@@ -261,6 +335,10 @@ void Engine::loadScene(int buildIndex) {
 void Engine::loadScene(const std::string& name) {
     auto it = std::find(buildList_.begin(), buildList_.end(), name);
     int index = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+    if (index < 0 && !buildList_.empty()) {
+        logError("scene load refused: '{}' is not in the build list", name);
+        return;
+    }
     pendingScene_ = std::make_pair(index, name);
 }
 
@@ -269,6 +347,7 @@ void Engine::loadSceneNow(const std::string& name) {
     int index = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
     unloadScene();
     buildScene(name, index);
+    flushDestroyed();
 }
 
 void Engine::unloadScene() {
@@ -296,11 +375,12 @@ void Engine::runPhysicsStep() {
     size_t n = started_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = started_[i];
-        if (b && b->live_ && !b->gameObject().destroying_) b->OnPhysicsStep();
+        if (runsHooks(b)) b->OnPhysicsStep();
     }
     for (auto& s : subsystems_) s->physicsStep(time_.fixedDeltaTime_);
     ++time_.physicsSteps_;
-    routines_.setClock(time_.time_, time_.frameCount_, time_.physicsSteps_ - 1);
+    // The world has stepped: a routine that begins waiting in a contact hook waits for the next step.
+    routines_.setClock(time_.time_, time_.frameCount_, time_.physicsSteps_);
     for (auto& s : subsystems_) s->dispatchContacts();
     routines_.resumePhysicsWaits(time_.physicsSteps_);
     time_.inPhysicsStep_ = false;
@@ -330,15 +410,16 @@ void Engine::runFrame(float realDelta) {
             step = time_.fixedDeltaTime_;  // a hook may change the step
             if (step <= 0) break;
         }
-        if (steps == time_.maxPhysicsSteps_ && step > 0)
-            time_.physicsAccumulator_ = std::min(time_.physicsAccumulator_, static_cast<double>(step));
+        // At the bound, the whole steps still owed are dropped; the fraction of a step carries on.
+        if (steps == time_.maxPhysicsSteps_ && step > 0 && time_.physicsAccumulator_ >= step)
+            time_.physicsAccumulator_ = std::fmod(time_.physicsAccumulator_, static_cast<double>(step));
     }
     routines_.setClock(time_.time_, time_.frameCount_, time_.physicsSteps_);
 
     size_t n = started_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = started_[i];
-        if (b && b->live_ && !b->gameObject().destroying_) b->OnFrame();
+        if (runsHooks(b)) b->OnFrame();
     }
 
     routines_.resumeFrameWaits(time_.time_, time_.frameCount_);
@@ -352,6 +433,8 @@ void Engine::runFrame(float realDelta) {
         pendingScene_.reset();
         unloadScene();
         buildScene(name, index);
+        // Still the end of the frame: what the build destroyed (a duplicate manager) goes now.
+        flushDestroyed();
     }
     compactBehaviours();
 }

@@ -12,7 +12,8 @@
 //   6. tweens, then the subsystems' update (animators, particles, trails)
 //   7. render
 //   8. deferred destruction (on disable, on destroy, then the objects are freed)
-//   9. a scene load asked for during the frame
+//   9. a scene load asked for during the frame (objects its build destroys go at once, before the
+//      next frame)
 // Everything runs on one thread.
 #include <functional>
 #include <optional>
@@ -45,7 +46,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine that is running (the most recently constructed one that is still alive).
+    /// The engine that is running (the most recently constructed one that is still alive; engines may
+    /// end in any order).
     static Engine& current();
     static Engine* currentOrNull();
 
@@ -63,12 +65,14 @@ public:
     /// Ends the build of `root`'s subtree: objects active in the hierarchy are created (on create,
     /// on enable), depth first, each object's components in order.
     void finishBuild(GameObject& root);
-    /// Destroys an object and its children at the end of the frame. Its hooks and routines stop now.
+    /// Destroys an object and its children at the end of the frame. Their hooks and routines stop now;
+    /// their data stays readable until then. An object later placed under one of them goes too, and so
+    /// does one moved out from under them: once asked for, destruction is not undone.
     void destroy(GameObject& obj);
-    /// Destroys one component at the end of the frame.
+    /// Destroys one component at the end of the frame; its hooks and routines stop now.
     void destroy(Component& c);
-    /// Destroys an object and its children now (editor tools, scene unload). Not for use inside hooks
-    /// of the object itself.
+    /// Destroys an object and its children now: on disable, on destroy, freed (editor tools, loaders).
+    /// Called from a hook that runs inside another teardown, it waits until that teardown is done.
     void destroyImmediate(GameObject& obj);
     /// Keeps a root object (and its children) alive when another scene is loaded.
     void keepAcrossLoads(GameObject& obj);
@@ -101,10 +105,11 @@ public:
     int activeSceneIndex() const { return activeScene_; }
     const std::string& activeSceneName() const { return activeSceneName_; }
     /// Loads a scene at the end of the frame: every object not kept across loads is destroyed, then
-    /// the scene is built. An index outside the build list is refused with a log line.
+    /// the scene is built. An index outside the build list, or a name not in it, is refused with a log
+    /// line (with no build list set, any name is tried). The last request of a frame wins.
     void loadScene(int buildIndex);
     void loadScene(const std::string& name);
-    /// Loads a scene now (start-up and tests; never from inside a hook).
+    /// Loads a scene now (start-up and tests; never from inside a hook). Any name is tried.
     void loadSceneNow(const std::string& name);
     bool sceneLoadPending() const { return pendingScene_.has_value(); }
 
@@ -117,15 +122,19 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Engine internals used by GameObject and Behaviour.
+    // Engine internals used by GameObject, Transform and Behaviour.
     void queueFirstFrame(Behaviour& b);
     void unlistBehaviour(Behaviour& b);
+    /// After `obj` got a new parent: one moved under a dying object dies with it; a dying one moved
+    /// out still goes at the end of the frame.
+    void reparented(GameObject& obj);
 
 private:
     void runFirstFrames();
     void runPhysicsStep();
     void flushDestroyed();
     void teardown(GameObject& obj);
+    void tearDownTree(GameObject& root);
     void freeObject(GameObject& obj);
     void unloadScene();
     void buildScene(const std::string& name, int index);
@@ -144,6 +153,8 @@ private:
     std::vector<Ref<Behaviour>> firstFrameQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<Ref<GameObject>> immediateQueue_;       // destroyImmediate asked for inside a teardown
+    int teardownDepth_ = 0;
 
     SceneBuilder sceneBuilder_;
     std::vector<std::string> buildList_;
@@ -151,7 +162,6 @@ private:
     std::string activeSceneName_;
     std::optional<std::pair<int, std::string>> pendingScene_;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
 };
 
 /// Shorthands for behaviours: the running engine's parts.

@@ -33,30 +33,35 @@ void GameObject::setActive(bool on) {
 
 void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && constructed_;
-    if (now == activeInHierarchy_) {
-        // Still recurse when becoming active: children built later may not have been created yet.
-        if (!now) return;
-    }
+    // Still walk when staying active: children built later may not have been created yet.
+    if (now == activeInHierarchy_ && !now) return;
     bool was = activeInHierarchy_;
     activeInHierarchy_ = now;
-    if (now) {
-        // Index loop: on create may add components to this very object.
-        for (size_t i = 0; i < components_.size(); ++i) {
+    if (destroying_) {
+        // Hooks have stopped: only the flag follows, down to the children below.
+    } else if (now) {
+        // Index loop: on create may add components to this very object. A hook that switches the
+        // object off or destroys it ends the walk; the nested call has done what was left to do.
+        for (size_t i = 0; i < components_.size() && activeInHierarchy_ && !destroying_; ++i) {
             Component* c = components_[i].get();
             if (!c->created_ && !c->destroyed_) {
                 c->created_ = true;
                 c->onCreated();
+                if (!activeInHierarchy_ || destroying_) break;
             }
             c->refreshLive();
         }
     } else if (was) {
-        for (size_t i = 0; i < components_.size(); ++i) {
+        for (size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
             c->refreshLive();
+            if (activeInHierarchy_) break;  // an on disable switched it back on
             // Switching an object off ends its behaviours' timed routines.
             if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllRoutines();
         }
     }
+    // A hook switched the object again: that call has carried the new state down to the children.
+    if (activeInHierarchy_ != now) return;
     // Copy: a hook may re-parent children while we walk them.
     std::vector<Transform*> kids = transform_->children();
     for (Transform* child : kids)
@@ -67,7 +72,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->owner_ = this;
     components_.push_back(std::move(c));
-    if (activeInHierarchy_) {
+    if (activeInHierarchy_ && !destroying_) {
         ref.created_ = true;
         ref.onCreated();
         ref.refreshLive();

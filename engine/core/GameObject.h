@@ -26,10 +26,14 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Switching an object off disables its behaviours at once (on disable runs), removes its colliders
-    /// and renderers from the world and stops its behaviours' timed routines.
+    /// and renderers from the world and stops its behaviours' timed routines. Switching it on creates the
+    /// components not created yet (on create, then on enable, each in turn). A hook that switches the
+    /// object off, or destroys it, while this runs ends the walk: the remaining components wait.
+    /// On an object being destroyed only the flags change: its hooks have stopped.
     void setActive(bool on);
 
-    /// Destruction has been asked for: hooks have stopped, the data stays readable until the end of the frame.
+    /// Destruction has been asked for (for it or a parent): hooks have stopped, the data stays readable
+    /// until the end of the frame.
     bool isDestroying() const { return destroying_; }
     /// Kept alive when another scene is loaded.
     bool keptAcrossLoads() const { return kept_; }
@@ -44,7 +48,8 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
-    /// Adds a component. On a live object it is created at once (on create, on enable).
+    /// Adds a component. On an object active in the hierarchy it is created at once (on create, on
+    /// enable); on one being destroyed it never is.
     template <class T, class... Args> T& addComponent(Args&&... args) {
         return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
@@ -65,6 +70,7 @@ private:
     bool activeInHierarchy_ = false;  // false until the engine has built and created the object
     bool constructed_ = false;        // the loader has finished building it (on create may run)
     bool destroying_ = false;
+    bool tornDown_ = false;           // the end-of-frame teardown has taken it (hooks run, free follows)
     bool kept_ = false;
     size_t slot_ = 0;                 // index in the engine's object list
     Transform* transform_ = nullptr;

@@ -5,7 +5,8 @@
 //               create action; then the on-get action.
 //   release(x): the on-release action; then x is kept idle, or, when `maxSize` objects are idle
 //               already, handed to the on-destroy action instead.
-// The pool does not check whether a released object is idle already: releasing one twice keeps it twice.
+// The pool does not check whether a released object is idle already: releasing one twice keeps it twice
+// (and hands it out twice). Every action but create may be left empty.
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -61,7 +62,8 @@ public:
 
     size_t countInactive() const { return idle_.size(); }
     size_t countAll() const { return countAll_; }
-    size_t countActive() const { return countAll_ - idle_.size(); }
+    /// Handed out and not released; 0 when an object released twice is idle twice over.
+    size_t countActive() const { return countAll_ > idle_.size() ? countAll_ - idle_.size() : 0; }
     size_t maxSize() const { return maxSize_; }
 
 private:

@@ -2,6 +2,7 @@
 // The game's one seeded random generator. Same seed, same draws: replays and tests rely on it.
 // The draws use our own arithmetic over mt19937 (not <random>'s distributions, whose results differ
 // between standard libraries).
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -13,17 +14,25 @@ public:
     void setSeed(uint64_t seed) { gen_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
 
     /// Uniform in [0, 1], both ends possible.
-    float value() { return static_cast<float>(static_cast<double>(gen_()) / 4294967295.0); }
+    float value() { return unitFromRaw(next()); }
     /// Uniform float in [a, b]: both ends possible.
-    float range(float a, float b) { return a + (b - a) * value(); }
+    float range(float a, float b) { return rangeFromRaw(next(), a, b); }
     /// Uniform integer in [a, b): never b. Returns a when b <= a.
-    int range(int a, int b) {
+    int range(int a, int b) { return rangeFromRaw(next(), a, b); }
+
+    // The arithmetic of the draws on one raw output of the generator (0 .. 2^32 - 1): the lowest raw
+    // value gives a, the highest gives b exactly (a float range) or b - 1 (an integer range).
+    static float unitFromRaw(uint32_t raw) { return static_cast<float>(static_cast<double>(raw) / 4294967295.0); }
+    static float rangeFromRaw(uint32_t raw, float a, float b) { return std::lerp(a, b, unitFromRaw(raw)); }
+    static int rangeFromRaw(uint32_t raw, int a, int b) {
         if (b <= a) return a;
+        // The raw range scaled onto the span (span < 2^32, so the product fits in 64 bits).
         uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
-        return static_cast<int>(a + static_cast<int64_t>(gen_() % span));
+        return static_cast<int>(a + static_cast<int64_t>((static_cast<uint64_t>(raw) * span) >> 32));
     }
 
 private:
+    uint32_t next() { return static_cast<uint32_t>(gen_()); }
     std::mt19937 gen_;
 };
 

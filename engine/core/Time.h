@@ -19,12 +19,13 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s > 0 ? s : 0; }
 
-    /// Scaled seconds per physics step (authored default 0.02). 0 or less: no physics steps.
+    /// Scaled seconds per physics step (authored default 0.02). 0 or less: no physics steps (and no
+    /// time owed to them piles up). A change made inside a physics step applies from the next step.
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     void setFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
 
-    /// At most this many physics steps run in one frame; a longer backlog is dropped so that a slow
-    /// frame never snowballs into slower ones.
+    /// At most this many physics steps run in one frame; the whole steps still owed beyond it are
+    /// dropped (the fraction of a step carries on) so that a slow frame never snowballs into slower ones.
     int maxPhysicsStepsPerFrame() const { return maxPhysicsSteps_; }
     void setMaxPhysicsStepsPerFrame(int n) { maxPhysicsSteps_ = n < 1 ? 1 : n; }
 

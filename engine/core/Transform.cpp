@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     invalidate();
+    gameObject().engine().reparented(gameObject());
     gameObject().refreshActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
 

@@ -22,7 +22,9 @@ public:
     bool isChildOf(const Transform& ancestor) const;
 
     /// Re-parents this transform (nullptr: a root). With `worldPositionStays` the world pose is kept
-    /// and the local pose recomputed; otherwise the local pose is kept.
+    /// and the local pose recomputed (exact for uniform scales); otherwise the local pose is kept.
+    /// A parent inside this transform's own subtree is refused. Moved under an object being destroyed,
+    /// the object is destroyed with it.
     void setParent(Transform* newParent, bool worldPositionStays = true);
 
     // World space.

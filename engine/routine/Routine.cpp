@@ -34,6 +34,14 @@ RoutineId RoutineScheduler::start(LifeId owner, Routine routine) {
     return id;
 }
 
+bool RoutineScheduler::ownerGone(Entry& e) {
+    if (e.owner.index == 0 || Object::find(e.owner)) return false;
+    // Its behaviour has been freed without stopping it: it ends with its owner.
+    e.stopped = true;
+    needsCompact_ = true;
+    return true;
+}
+
 void RoutineScheduler::resumeEntry(size_t index) {
     // Entries never move while a routine body runs (compaction waits until nothing is resuming), but
     // the body may start routines, which can grow the vector: index, never hold a reference across.
@@ -88,7 +96,7 @@ void RoutineScheduler::resumeFrameWaits(double gameTime, uint64_t frame) {
     ++resuming_;
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (entries_[i].stopped) continue;
+        if (entries_[i].stopped || ownerGone(entries_[i])) continue;
         const auto& p = entries_[i].handle.promise();
         // A small tolerance so that six waits of 1/60 s add up to 0.1 s as they should.
         if ((p.wait == WaitKind::Seconds && gameTime + 1e-7 >= p.wakeTime) ||
@@ -104,7 +112,7 @@ void RoutineScheduler::resumePhysicsWaits(uint64_t stepsDone) {
     ++resuming_;
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (entries_[i].stopped) continue;
+        if (entries_[i].stopped || ownerGone(entries_[i])) continue;
         const auto& p = entries_[i].handle.promise();
         if (p.wait == WaitKind::PhysicsStep && stepsDone > p.wakeCount) resumeEntry(i);
     }

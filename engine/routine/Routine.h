@@ -14,8 +14,15 @@
 // Waits resume in the frame loop: seconds and next-frame waits after the each-frame hooks, physics
 // waits after each physics step's contact hooks. Seconds are scaled game time: at time scale 0 a
 // routine waiting for seconds never resumes; at 0.2 it waits five times as long in real time.
-// A routine ends when it returns, when its behaviour stops all its routines, when its object is
-// switched off or destroyed.
+//   seconds(s)         resumes in the first frame whose game time has reached the start time + s
+//   nextFrame()        resumes in the next frame (never later in the frame the wait began in)
+//   nextPhysicsStep()  resumes after the first physics step that the world takes after the wait
+//                      began: begun in a physics-step hook, after that same step's contacts; begun in
+//                      a contact hook, in a frame hook or between frames, after the next step's
+// A routine ends when it returns, when its behaviour stops it or all its routines, when its object is
+// switched off or destroyed. A routine that is stopped while its own body runs (it stops its own
+// behaviour's routines, or destroys its object) runs on to its next wait and never resumes; the
+// locals of a routine are destroyed when it ends.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -136,6 +143,7 @@ private:
         bool stopped = false;
     };
     void resumeEntry(size_t index);
+    bool ownerGone(Entry& e);
     void compact();
 
     std::vector<Entry> entries_;

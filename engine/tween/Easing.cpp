@@ -11,6 +11,7 @@ float evaluateEase(Ease ease, float t) {
     using E = tweeny::easing;
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     if (t >= 1) return 1;  // every curve lands exactly on its end value
+    if (t <= 0) return 0;  // and starts exactly on its start value (the exponential curves do not)
     switch (ease) {
         case Ease::Linear: return E::linearEasing::run(t, 0.0f, 1.0f);
         case Ease::InSine: return E::sinusoidalInEasing::run(t, 0.0f, 1.0f);

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+// From a to b by t, landing exactly on b at 1 (and on a at 0).
+float mix(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+Vec3 mix(const Vec3& a, const Vec3& b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+// A run counts as complete this close to its end: durations are floats, frame times add up in floats.
+constexpr double kRunTolerance = 1e-6;
+}  // namespace
+
 // One running tween. The value is carried as up to four floats (float, Vec3 or quaternion) so that
 // a single update path serves every kind.
 struct TweenManager::State {
@@ -17,7 +25,7 @@ struct TweenManager::State {
     bool hasTarget = false;
     float duration = 0;
     float delay = 0;
-    float elapsed = 0;          // includes the delay
+    double elapsed = 0;         // seconds since creation, the delay included (double: endless loops)
     Ease ease = kDefaultEase;
     int loops = 1;              // -1: forever
     LoopType loopType = LoopType::Restart;
@@ -34,29 +42,35 @@ struct TweenManager::State {
 
     void apply(float eased) const {
         switch (kind) {
-            case Kind::Float: setF(fromF + (toF - fromF) * eased); break;
-            case Kind::Vec3: setV(fromV + (toV - fromV) * eased); break;
-            case Kind::Quat: setQ(glm::normalize(glm::slerp(fromQ, toQ, eased))); break;
+            case Kind::Float: setF(mix(fromF, toF, eased)); break;
+            case Kind::Vec3: setV(mix(fromV, toV, eased)); break;
+            case Kind::Quat:
+                setQ(eased == 1.0f ? toQ : eased == 0.0f ? fromQ : glm::normalize(glm::slerp(fromQ, toQ, eased)));
+                break;
         }
     }
+    /// The eased position at the end of the last run: the start for an even count of yoyo runs.
+    float endProgress() const {
+        int last = loops < 0 ? 0 : loops - 1;
+        return loopType == LoopType::Yoyo && (last % 2 == 1) ? 0.0f : 1.0f;
+    }
     /// Position of the curve after `t` seconds of running (delay excluded); sets `finished` at the end.
-    float progressAt(float t, bool& finished) const {
+    float progressAt(double t, bool& finished) const {
         if (duration <= 0) {
             finished = loops >= 0;
-            int last = loops < 0 ? 0 : loops - 1;
-            return loopType == LoopType::Yoyo && (last % 2 == 1) ? 0.0f : 1.0f;
+            return endProgress();
         }
-        float runs = t / duration;
-        if (loops >= 0 && runs >= static_cast<float>(loops)) {
+        double runs = t / duration;
+        if (loops >= 0 && runs >= loops - kRunTolerance) {
             finished = true;
-            int last = loops - 1;
-            return loopType == LoopType::Yoyo && (last % 2 == 1) ? 0.0f : 1.0f;
+            return endProgress();
         }
         finished = false;
-        int run = static_cast<int>(std::floor(runs));
-        float local = runs - static_cast<float>(run);
-        float e = evaluateEase(ease, local);
-        return loopType == LoopType::Yoyo && (run % 2 == 1) ? 1.0f - e : e;
+        double whole = std::floor(runs);
+        float local = static_cast<float>(runs - whole);
+        // A backward yoyo run is the forward run played backwards in time.
+        bool backwards = loopType == LoopType::Yoyo && std::fmod(whole, 2.0) == 1.0;
+        return evaluateEase(ease, backwards ? 1.0f - local : local);
     }
     bool targetGone() const { return hasTarget && Object::find(target) == nullptr; }
 };
@@ -128,7 +142,7 @@ void TweenManager::update(float dt) {
         }
         if (s->paused) continue;
         s->elapsed += dt;
-        float running = s->elapsed - s->delay;
+        double running = s->elapsed - s->delay;
         if (running < 0) continue;
         bool finished = false;
         float p = s->progressAt(running, finished);
@@ -189,10 +203,8 @@ void TweenHandle::kill(bool complete) {
     if (!s) return;
     s->dead = true;
     if (complete && !s->targetGone()) {
-        bool finished = true;
-        float end = s->loops < 0 ? 1.0f
-                                 : s->progressAt(std::max(s->duration, 0.0f) * static_cast<float>(s->loops), finished);
-        s->apply(end);
+        // An endless tween completes at its target value.
+        s->apply(s->loops < 0 ? 1.0f : s->endProgress());
         if (s->onComplete) {
             auto cb = std::move(s->onComplete);
             cb();

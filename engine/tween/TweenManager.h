@@ -10,13 +10,19 @@
 // Semantics:
 //  - The start value is read (through the getter) when the tween is created.
 //  - Tweens advance in the engine's tween phase, after the routines, by the frame's scaled time; a tween
-//    created during a frame is advanced by that frame's time too. At time scale 0 nothing moves.
+//    created during a frame is advanced by that frame's time too (one created by a tween's callback
+//    starts with the next frame). At time scale 0 nothing moves.
 //  - Default easing: Ease::OutQuad (kDefaultEase). Curves come from tweeny.
-//  - loops(n, Yoyo): n runs, every second one backwards (the same curve played in reverse); n = -1 runs
-//    forever and never completes. loops(n, Restart): every run starts again from the start value.
-//  - The completion callback runs once, after the last run has reached its end value.
+//  - loops(n, Yoyo): n runs, every second one backwards (the forward run played backwards in time, so
+//    an out-curve going out is an in-curve coming back); n = -1 runs forever and never completes.
+//    loops(n, Restart): every run starts again from the start value. loops(0) is one run.
+//  - The value lands exactly on the end value (the start value after an even count of yoyo runs); the
+//    completion callback then runs once. Callbacks may start and kill tweens, this one included.
 //  - A tween with a target (a transform, a canvas group, ...) dies silently when the target is destroyed.
-//  - kill-all and rewind-and-pause act on every tween whose target is the given object.
+//    The transform builders set the target themselves; a getter/setter tween that reaches into a
+//    behaviour must be tied to it with .target(*this), or it would write into a freed behaviour.
+//  - kill-all and rewind-and-pause act on every tween whose target is the given object. A rewound tween
+//    stays paused (there is no resume); kill it to be rid of it.
 #include <cstdint>
 #include <functional>
 #include <memory>
