@@ -1,0 +1,208 @@
+// One physics step: the scene read into Bullet, the step, the poses written back.
+#include <algorithm>
+#include <chrono>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WorldState.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+bool sameChain(const ColliderSlot& s, const Transform& t) {
+    size_t i = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent(), ++i)
+        if (i >= s.chain.size() || s.chain[i] != p) return false;
+    return i == s.chain.size();
+}
+
+bool near(const Pose& a, const Pose& b) {
+    constexpr float eps = 1e-5f;
+    Vec3 d = glm::abs(a.position - b.position);
+    float q = std::fabs(glm::dot(a.rotation, b.rotation));
+    return d.x < eps && d.y < eps && d.z < eps && q > 1 - eps;
+}
+
+int depthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+Pose WorldState::objectPose(const BodySlot& b) const {
+    return toPose(b.body->getWorldTransform()) * b.frame.inverse();
+}
+
+void WorldState::teleport(BodySlot& b, const Pose& pose) {
+    btTransform t = toBt(pose * b.frame);
+    if (b.kinematic) {
+        // A jump, not a move: no velocity comes of it.
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+    } else {
+        b.body->setCenterOfMassTransform(t);
+        b.body->activate(true);
+    }
+    world_->updateSingleAabb(b.body);
+}
+
+// --- Reading the scene -------------------------------------------------------------------------------
+
+void WorldState::syncBody(BodySlot& b) {
+    const Transform& t = b.rb->transform();
+    if (t.version() == b.seenVersion) return;
+    b.seenVersion = t.version();
+    Pose p = transformPose(t);
+    if (!finite(p)) {
+        if (!b.badPoseLogged)
+            logWarn("physics: object '{}': its transform holds a non-finite pose; the body stays where it was",
+                    b.rb->name());
+        b.badPoseLogged = true;
+        return;
+    }
+    b.badPoseLogged = false;
+    btTransform bt = toBt(p * b.frame);
+    if (b.kinematic) {
+        b.body->setWorldTransform(bt);  // Bullet derives the kinematic body's velocity from the move
+    } else {
+        b.body->setCenterOfMassTransform(bt);  // moved by hand: a teleport, velocity kept
+        b.body->activate(true);
+    }
+    world_->updateSingleAabb(b.body);
+}
+
+void WorldState::syncCollider(ColliderSlot& s) {
+    const Transform& t = s.collider->transform();
+    if (t.version() == s.seenVersion) return;
+    s.seenVersion = t.version();
+    if (t.lossyScale() != s.shapeScale) {
+        s.placed = false;  // a new shape
+        requestPlace(s);
+        return;
+    }
+    if (!sameChain(s, t)) {
+        requestPlace(s);  // new parents may mean a new body
+        return;
+    }
+    if (s.object) {
+        moveStandalone(s);
+    } else if (s.body && !s.onBodyObject && !s.body->dirty) {
+        // A child collider moved on its body: move the compound's child.
+        Pose local = localPoseInBody(*s.body, s);
+        if (!finite(local) || near(local, s.local)) return;
+        s.local = local;
+        auto* compound = static_cast<btCompoundShape*>(s.body->shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (compound->getChildShape(i) == s.shape) {
+                compound->updateChildTransform(i, toBt(s.body->frame.inverse() * local));
+                break;
+            }
+        world_->updateSingleAabb(s.body->body);
+    }
+}
+
+void WorldState::moveStandalone(ColliderSlot& s) {
+    Pose p = colliderWorldPose(*s.collider);
+    if (!finite(p)) return;
+    btTransform bt = toBt(p);
+    s.object->setWorldTransform(bt);
+    s.object->setInterpolationWorldTransform(bt);
+    world_->updateSingleAabb(s.object);
+}
+
+void WorldState::syncFromScene() {
+    applyStructure();
+    for (auto& s : colliders)
+        if (s->placed) syncCollider(*s);
+    applyStructure();
+    for (auto& b : bodies) syncBody(*b);
+}
+
+// --- The step ----------------------------------------------------------------------------------------
+
+void WorldState::applyCommands(float dt) {
+    for (auto& bp : bodies) {
+        BodySlot& b = *bp;
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        Vec3 dv = b.pendingVelocity + (b.pendingAcceleration + b.pendingForce * body.getInvMass()) * dt;
+        body.updateInertiaTensor();
+        btVector3 torque = body.getInvInertiaTensorWorld() * toBt(b.pendingTorque);
+        Vec3 dw = b.pendingAngularVelocity + (b.pendingAngularAcceleration + toVec3(torque)) * dt;
+        bool asked = dv != Vec3(0) || dw != Vec3(0);
+        b.pendingVelocity = b.pendingForce = b.pendingAcceleration = Vec3(0);
+        b.pendingAngularVelocity = b.pendingTorque = b.pendingAngularAcceleration = Vec3(0);
+        if (b.kinematic) {
+            b.velocityBeforeStep = toVec3(body.getLinearVelocity());
+            continue;
+        }
+        if (asked) body.activate(true);
+        if (!body.isActive()) {
+            b.velocityBeforeStep = Vec3(0);
+            continue;
+        }
+        Vec3 v = (toVec3(body.getLinearVelocity()) + dv) / (1 + std::max(0.0f, rb.drag_) * dt);
+        Vec3 w = (toVec3(body.getAngularVelocity()) + dw) / (1 + std::max(0.0f, rb.angularDrag_) * dt);
+        if (!finite(v) || !finite(w)) {
+            logWarn("physics: object '{}': the forces of this step add up to a non-finite velocity; dropped",
+                    rb.name());
+            continue;
+        }
+        body.setLinearVelocity(toBt(v));
+        body.setAngularVelocity(toBt(w));
+        b.velocityBeforeStep = v;
+    }
+}
+
+void WorldState::writeBack() {
+    writeOrder_.clear();
+    for (auto& b : bodies)
+        if (!b->kinematic && b->body->isActive()) writeOrder_.push_back({depthOf(b->rb->transform()), b.get()});
+    // Parents first: writing a parent moves its children's transforms.
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : writeOrder_) {
+        Transform& t = b->rb->transform();
+        Pose p = objectPose(*b);
+        if (!finite(p) || !finite(toVec3(b->body->getLinearVelocity())) ||
+            !finite(toVec3(b->body->getAngularVelocity()))) {
+            // Never let one body's blow-up spread: back to its last written pose, at rest.
+            logWarn("physics: object '{}': the step gave a non-finite state; put back at rest where it was",
+                    b->rb->name());
+            b->body->setCenterOfMassTransform(toBt(transformPose(t) * b->frame));
+            b->body->setLinearVelocity(btVector3(0, 0, 0));
+            b->body->setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        t.setPositionAndRotation(p.position, p.rotation);
+    }
+    for (auto& [depth, b] : writeOrder_) b->seenVersion = b->rb->transform().version();
+}
+
+void WorldState::step(float dt) {
+    auto t0 = Clock::now();
+    syncFromScene();
+    applyCommands(dt);
+    auto t1 = Clock::now();
+    world_->stepSimulation(dt, 0, dt);
+    auto t2 = Clock::now();
+    writeBack();
+    gatherContacts();
+    auto t3 = Clock::now();
+    timings.bulletSeconds = seconds(t1, t2);
+    timings.stepSeconds = seconds(t0, t3);
+}
+
+}  // namespace engine::physics_detail
