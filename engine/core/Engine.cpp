@@ -16,9 +16,12 @@ std::vector<Engine*>& liveEngines() {
     return engines;
 }
 
-// The hooks of a behaviour may run: live and nothing destroying it asked for.
-bool runsHooks(const Behaviour* b) { return b && b->isLive(); }
 }  // namespace
+
+// Component::isLive, inlined for the per-frame loops.
+inline bool Engine::runsHooks(const Behaviour* b) {
+    return b && b->live_ && !b->destroyed_ && !b->owner_->destroying_;
+}
 
 Engine::Engine(EngineOptions options) : random_(options.seed), tweens_(std::make_unique<TweenManager>()) {
     liveEngines().push_back(this);

@@ -130,6 +130,8 @@ public:
     void reparented(GameObject& obj);
 
 private:
+    /// The hooks of a behaviour may run: live and no destruction asked for.
+    static bool runsHooks(const Behaviour* b);
     void runFirstFrames();
     void runPhysicsStep();
     void flushDestroyed();
