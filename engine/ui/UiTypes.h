@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/content/Registry.h"
+
+namespace engine {
+
+/// Registers the HUD components content files may name: CanvasGroup, Text, Image, Slider, Button,
+/// WorldLabel.
+void registerUiTypes(Registry& registry);
+
+}  // namespace engine
