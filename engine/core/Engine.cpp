@@ -159,7 +159,14 @@ void Engine::teardown(GameObject& obj) {
     if (obj.tornDown_) return;
     ++teardownDepth_;
     tearDownTree(obj);
-    // destroyImmediate calls made by the hooks above, one whole tree at a time.
+    --teardownDepth_;
+    drainImmediate();
+}
+
+void Engine::drainImmediate() {
+    // destroyImmediate calls made by hooks that ran inside a teardown, one whole tree at a time.
+    if (teardownDepth_ > 0) return;
+    ++teardownDepth_;
     while (!immediateQueue_.empty()) {
         std::vector<Ref<GameObject>> queued;
         queued.swap(immediateQueue_);
@@ -250,10 +257,11 @@ void Engine::flushDestroyed() {
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Ref<Component>> comps;
         comps.swap(destroyComponentQueue_);
+        // A destroyImmediate from these hooks must not free the object under the component.
+        ++teardownDepth_;
         for (auto& ref : comps) {
             Component* c = ref.get();
-            if (!c) continue;
-            GameObject& o = c->gameObject();
+            if (!c || c->gameObject().tornDown_) continue;  // goes with its object
             if (c->live_) {
                 c->live_ = false;
                 c->onUnlive();
@@ -262,10 +270,13 @@ void Engine::flushDestroyed() {
                 c->created_ = false;
                 c->onDestroyed();
             }
+            GameObject& o = c->gameObject();
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const auto& p) { return p.get() == c; });
             if (it != o.components_.end()) o.components_.erase(it);
         }
+        --teardownDepth_;
+        drainImmediate();
         std::vector<Ref<GameObject>> objs;
         objs.swap(destroyQueue_);
         for (auto& ref : objs)
@@ -354,9 +365,17 @@ void Engine::loadSceneNow(const std::string& name) {
 }
 
 void Engine::unloadScene() {
-    for (GameObject* r : rootObjects())
-        if (!r->kept_ && !r->destroying_) destroy(*r);
-    flushDestroyed();
+    // The hooks of the objects going may make new roots (an effect spawned on destroy): those go too.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (GameObject* r : rootObjects())
+            if (!r->kept_ && !r->destroying_) {
+                destroy(*r);
+                any = true;
+            }
+        flushDestroyed();
+        if (!any) break;
+    }
     compactBehaviours();
     for (auto& s : subsystems_) s->sceneUnloaded();
 }

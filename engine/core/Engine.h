@@ -137,6 +137,7 @@ private:
     void flushDestroyed();
     void teardown(GameObject& obj);
     void tearDownTree(GameObject& root);
+    void drainImmediate();
     void freeObject(GameObject& obj);
     void unloadScene();
     void buildScene(const std::string& name, int index);

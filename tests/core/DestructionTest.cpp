@@ -208,6 +208,22 @@ TEST(Destruction, ComponentAloneStopsAtOnceTheRestGoesOn) {
     EXPECT_EQ(obj.components().size(), 2u);  // the transform and A
 }
 
+TEST(Destruction, ComponentWhoseOnDestroyDestroysItsObjectAtOnce) {
+    HookLog log;
+    Engine e;
+    GameObject& obj = e.createObject("Obj");
+    Recorder& a = obj.addComponent<Recorder>(log, "A");
+    obj.addComponent<Recorder>(log, "B");
+    Ref<GameObject> objRef(&obj);
+    a.onDestroy = [&](Recorder& self) { e.destroyImmediate(self.gameObject()); };
+    e.destroy(a);
+    log.clear();
+    e.runFrame(kStepFrame);
+    EXPECT_EQ(log, (HookLog{"B.OnFirstFrame", "B.OnPhysicsStep", "B.OnFrame", "A.OnDisable", "A.OnDestroy",
+                            "B.OnDisable", "B.OnDestroy"}));
+    EXPECT_FALSE(objRef);
+}
+
 TEST(Destruction, DestroyedBeforeItsFirstFrameNeverGetsIt) {
     HookLog log;
     Engine e;

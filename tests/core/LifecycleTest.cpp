@@ -208,6 +208,25 @@ TEST(Lifecycle, SwitchOffInOwnOnCreateLeavesTheRestUncreated) {
     EXPECT_EQ(log, (HookLog{"A.OnCreate", "A.OnEnable", "B.OnCreate", "B.OnEnable"}));
 }
 
+TEST(Lifecycle, SwitchedBackOnFromItsOwnOnDisable) {
+    HookLog log;
+    Engine e;
+    Recorder& p = spawn(e, log, "P");
+    spawn(e, log, "C", {}, &p.transform());
+    bool once = false;
+    p.onDisable = [&](Recorder& self) {
+        if (once) return;
+        once = true;
+        self.gameObject().setActive(true);
+    };
+    log.clear();
+    p.gameObject().setActive(false);
+    EXPECT_TRUE(p.gameObject().activeSelf());
+    EXPECT_TRUE(p.gameObject().activeInHierarchy());
+    EXPECT_TRUE(p.isLive());
+    EXPECT_EQ(log, (HookLog{"P.OnDisable", "P.OnEnable"})) << "the child never went off";
+}
+
 TEST(Lifecycle, FirstFrameOrderAcrossClasses) {
     HookLog log;
     Engine e;

@@ -121,6 +121,18 @@ TEST_F(SceneLoad, KeepingAChildKeepsItsWholeRoot) {
     EXPECT_TRUE(managerRef->keptAcrossLoads());
 }
 
+TEST_F(SceneLoad, ObjectsMadeWhileTheOldSceneGoesDoNotSurviveIt) {
+    e.loadSceneNow("Start");
+    Recorder* manager = e.find("Start.Manager")->getComponent<Recorder>();
+    manager->onDestroy = [this](Recorder&) { spawn(e, log, "Explosion"); };
+    e.loadScene(1);
+    log.clear();
+    e.runFrame(kStepFrame);
+    EXPECT_EQ(e.find("Explosion"), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Explosion.OnDestroy"), 1);
+    EXPECT_EQ(e.objectCount(), 3u);  // the hub and the new scene's two objects
+}
+
 TEST_F(SceneLoad, DestroyAskedForDuringTheBuildTakesEffectBeforeTheNextFrame) {
     // A duplicate manager in the new scene removes itself in on create: it is gone by the next frame.
     e.loadSceneNow("Start");
