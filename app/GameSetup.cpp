@@ -2,15 +2,19 @@
 
 #include <filesystem>
 
+#include "engine/anim/AnimRegistry.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/store/AnalyticsOutbox.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 
 namespace app {
@@ -39,7 +43,7 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     engine::Engine& e = *session->engine;
     e.addSubsystem<engine::Settings>(options.saveDir);
     e.addSubsystem<engine::AnalyticsOutbox>(options.saveDir);
-    engine::PhysicsWorld::install(e);
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::install(e);
     engine::AnimationSystem::install(e);
 
     auto& content = e.addSubsystem<engine::ContentLibrary>(e);
@@ -67,6 +71,9 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
             session->headless = true;
         } else {
             session->ui = engine::UiSystem::install(e, *session->render);
+            // The debug view (F1) outlines every collider.
+            session->render->addDebugLineSource(
+                [&physics](const auto& line) { physics.forEachColliderOutline(line); });
         }
     }
     return session;
