@@ -204,7 +204,7 @@ void Animator::update(float dt) {
     tryTransitions();
 
     time_ = advance(state_, time_, dt);
-    Pose pose;
+    BodyPose pose;
     sample(state_, time_, pose);
     if (fadeFrom_) {
         // The fade runs with the new state's playback: frozen when it is frozen.
@@ -214,7 +214,7 @@ void Animator::update(float dt) {
         if (w >= 1) {
             fadeFrom_.reset();
         } else {
-            Pose old;
+            BodyPose old;
             sample(fadeFrom_->state, fadeFrom_->time, old);
             pose = blendPoses(old, pose, w);
         }
@@ -222,8 +222,8 @@ void Animator::update(float dt) {
     applyPose(pose);
 }
 
-void Animator::sample(int state, float time, Pose& out) const {
-    out = Pose{};
+void Animator::sample(int state, float time, BodyPose& out) const {
+    out = BodyPose{};
     if (const Clip* clip = clipOf(states[state]); clip && clip->sample) clip->sample(time, out);
 }
 
@@ -251,7 +251,7 @@ void Animator::bindLimbs() {
     bound_ = true;
 }
 
-void Animator::applyPose(const Pose& pose) {
+void Animator::applyPose(const BodyPose& pose) {
     for (int i = 0; i < kBoneCount; ++i) {
         Transform* t = limbs_[i].transform.get();
         if (!t) continue;

@@ -1,6 +1,6 @@
 #pragma once
 // An animator: a state machine whose states play procedural clips on the named limbs of its figure
-// (the children "Hips", "Torso", "ArmL", ... of its object, see Pose.h), driven by float, bool and
+// (the children "Hips", "Torso", "ArmL", ... of its object, see BodyPose.h), driven by float, bool and
 // trigger parameters. The AnimationSystem advances every live animator once a frame in scaled time.
 //
 //   {"type": "Animator", "defaultState": "Idle", "startEnabled": false,
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorTypes.h"
-#include "engine/anim/Pose.h"
+#include "engine/anim/BodyPose.h"
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -97,9 +97,9 @@ private:
     void enter(int state, float time, float fade);
     float speedOf(int state) const;
     float advance(int state, float time, float dt) const;
-    void sample(int state, float time, Pose& out) const;
+    void sample(int state, float time, BodyPose& out) const;
     void bindLimbs();
-    void applyPose(const Pose& pose);
+    void applyPose(const BodyPose& pose);
 
     mutable std::vector<Value> values_;        // one per parameter, made on first use
     mutable std::vector<std::string> warned_;  // undeclared parameter names already reported

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/Pose.h"
+#include "engine/anim/BodyPose.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ struct Clip {
     std::string name;
     float length = 1;  // seconds of one cycle at speed 1
     /// The pose at `t` seconds, 0 <= t <= length. A looping state's clip should end where it starts.
-    std::function<void(float t, Pose& pose)> sample;
+    std::function<void(float t, BodyPose& pose)> sample;
 };
 
 /// The clip with this name, or nullptr. The person clips are always there: idle, walk, run,

@@ -8,36 +8,33 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 
-float rad(float deg) { return deg * 0.0174532925f; }
 /// 0..1..0 once per cycle of the phase: 1 at phase 0.
 float pulse(float phase) { return 0.5f + 0.5f * std::cos(phase); }
 
 /// Adds a turn after the one a bone already has.
-void addTurn(Pose& pose, Bone b, float x, float y = 0, float z = 0) {
+void addTurn(BodyPose& pose, Bone b, float x, float y = 0, float z = 0) {
     pose[b].rotation = pose[b].rotation * fromEuler(Vec3(x, y, z));
 }
 
-/// Bends both knees by `kneeDeg`, thighs forward by half of it, and lowers the hips so that the feet
-/// stay on the ground under them.
-void crouch(Pose& pose, float kneeDeg) {
+/// Bends both knees by `kneeDeg` with the thighs forward by half of it, so that the feet stay under
+/// the hips (plantFeet then lowers the hips onto them).
+void crouch(BodyPose& pose, float kneeDeg) {
     addTurn(pose, Bone::LegL, -kneeDeg * 0.5f);
     addTurn(pose, Bone::LegR, -kneeDeg * 0.5f);
     addTurn(pose, Bone::ShinL, kneeDeg);
     addTurn(pose, Bone::ShinR, kneeDeg);
-    float half = rad(kneeDeg * 0.5f);
-    pose[Bone::Hips].offset.y -= (kPersonThigh + kPersonShin) * (1 - std::cos(half));
     addTurn(pose, Bone::Torso, kneeDeg * 0.2f);
 }
 
 /// Shifts the hips sideways with the feet kept where they were (the legs lean).
-void swayHips(Pose& pose, float dx) {
+void swayHips(BodyPose& pose, float dx) {
     pose[Bone::Hips].offset.x += dx;
     float lean = std::asin(std::clamp(dx / (kPersonThigh + kPersonShin), -1.0f, 1.0f)) / 0.0174532925f;
     addTurn(pose, Bone::LegL, 0, 0, -lean);
     addTurn(pose, Bone::LegR, 0, 0, -lean);
 }
 
-void idle(float t, Pose& p) {
+void idle(float t, BodyPose& p) {
     float ph = kTau * t / 4.0f;
     p.turn(Bone::Torso, 1.5f + 1.5f * std::sin(2 * ph));
     p.turn(Bone::Head, 2 * std::sin(2 * ph), 8 * std::sin(ph));
@@ -46,9 +43,10 @@ void idle(float t, Pose& p) {
     p.turn(Bone::ForearmL, -8);
     p.turn(Bone::ForearmR, -8);
     swayHips(p, 0.02f * std::sin(ph));
+    plantFeet(p);
 }
 
-void walk(float t, Pose& p) {
+void walk(float t, BodyPose& p) {
     float ph = kTau * t / 1.0f;
     float s = std::sin(ph), c = std::cos(ph);
     p.turn(Bone::LegL, -25 * s);
@@ -61,10 +59,10 @@ void walk(float t, Pose& p) {
     p.turn(Bone::ForearmR, -22);
     p.turn(Bone::Hips, 0, 6 * s);
     p.turn(Bone::Torso, 4, -10 * s);
-    p.shift(Bone::Hips, Vec3(0, 0.025f * std::cos(2 * ph) - 0.02f, 0));
+    plantFeet(p);  // the hips ride on the leg on the ground: lowest when the legs are furthest apart
 }
 
-void run(float t, Pose& p) {
+void run(float t, BodyPose& p) {
     float ph = kTau * t / 0.66f;
     float s = std::sin(ph);
     p.turn(Bone::LegL, -15 - 38 * s);
@@ -82,7 +80,7 @@ void run(float t, Pose& p) {
 }
 
 // Disco: the right hand points up and across, the left rests on the hip.
-void dance1(float t, Pose& p) {
+void dance1(float t, BodyPose& p) {
     float ph = kTau * t / 1.0f;
     p.turn(Bone::ArmR, -30, 0, 90 + 60 * std::sin(ph));
     p.turn(Bone::ForearmR, -10);
@@ -94,10 +92,11 @@ void dance1(float t, Pose& p) {
     p.turn(Bone::Head, 6 * std::sin(2 * ph), 10 * std::sin(ph));
     swayHips(p, 0.06f * std::sin(ph));
     crouch(p, 10 + 18 * pulse(2 * ph));
+    plantFeet(p);
 }
 
 // Raise the roof: both hands up and pushing, a bounce on every push.
-void dance2(float t, Pose& p) {
+void dance2(float t, BodyPose& p) {
     float ph = kTau * t / 0.5f;
     float push = pulse(ph);
     p.turn(Bone::ArmL, 0, 0, -150 + 25 * push);
@@ -106,10 +105,11 @@ void dance2(float t, Pose& p) {
     p.turn(Bone::ForearmR, 0, 0, 40 * push);
     p.turn(Bone::Head, 12 * push);
     crouch(p, 8 + 26 * (1 - push));
+    plantFeet(p);
 }
 
 // The twist: hips and shoulders turn against each other, the feet stay.
-void dance3(float t, Pose& p) {
+void dance3(float t, BodyPose& p) {
     float ph = kTau * t / 0.8f;
     float s = std::sin(ph);
     p.turn(Bone::Hips, 0, 30 * s);
@@ -122,10 +122,11 @@ void dance3(float t, Pose& p) {
     p.turn(Bone::ForearmL, -70);
     p.turn(Bone::ForearmR, -70);
     crouch(p, 30 + 12 * std::sin(2 * ph));
+    plantFeet(p);
 }
 
 // Side steps with a clap in front at each end of the step.
-void dance4(float t, Pose& p) {
+void dance4(float t, BodyPose& p) {
     float ph = kTau * t / 1.2f;
     float clap = pulse(2 * ph);
     p.turn(Bone::ArmL, -70, -35 * (1 - clap), -10);
@@ -137,10 +138,11 @@ void dance4(float t, Pose& p) {
     p.turn(Bone::Head, 0, 0, 8 * std::sin(ph));
     swayHips(p, 0.16f * std::sin(ph));
     crouch(p, 6 + 18 * (1 - clap));
+    plantFeet(p);
 }
 
 // A wave that runs from the left hand over the shoulders to the right hand.
-void dance5(float t, Pose& p) {
+void dance5(float t, BodyPose& p) {
     float ph = kTau * t / 1.6f;
     p.turn(Bone::ArmL, 0, 0, -90 + 22 * std::sin(ph));
     p.turn(Bone::ForearmL, 0, 0, -30 * std::sin(ph - 1.0f));
@@ -150,9 +152,10 @@ void dance5(float t, Pose& p) {
     p.turn(Bone::ForearmR, 0, 0, 30 * std::sin(ph - 3.4f));
     swayHips(p, 0.04f * std::sin(ph));
     crouch(p, 12 + 8 * std::sin(2 * ph));
+    plantFeet(p);
 }
 
-void guitar(float t, Pose& p) {
+void guitar(float t, BodyPose& p) {
     float ph = kTau * t / 0.5f;
     float beat = 0.5f + 0.5f * std::sin(ph);
     p.turn(Bone::ArmL, -45, 0, -25);       // holds the neck out to the left
@@ -164,10 +167,11 @@ void guitar(float t, Pose& p) {
     p.turn(Bone::LegR, -10 * beat);
     p.turn(Bone::ShinR, 12 * beat);
     crouch(p, 10);
+    plantFeet(p);
 }
 
 // Pistol held out in both hands, a kick at the start of every cycle.
-void shoot1(float t, Pose& p) {
+void shoot1(float t, BodyPose& p) {
     float kick = std::exp(-t * 14);
     p.turn(Bone::ArmR, -88 - 25 * kick, -8);
     p.turn(Bone::ForearmR, -4 - 12 * kick);
@@ -178,10 +182,11 @@ void shoot1(float t, Pose& p) {
     p.turn(Bone::LegL, -12);
     p.turn(Bone::LegR, 10);
     crouch(p, 12);
+    plantFeet(p);
 }
 
 // A rifle at the shoulder, two shots per cycle.
-void shoot2(float t, Pose& p) {
+void shoot2(float t, BodyPose& p) {
     float kick = std::exp(-14 * std::fmod(t, 0.45f));
     p.turn(Bone::ArmR, -45 - 10 * kick, 0, 25);
     p.turn(Bone::ForearmR, -88);
@@ -193,11 +198,12 @@ void shoot2(float t, Pose& p) {
     p.turn(Bone::LegR, 8);
     p.shift(Bone::Hips, Vec3(0, 0, -0.04f * kick));
     crouch(p, 25);
+    plantFeet(p);
 }
 
-// Seated: thighs level, shins down, hands on the knees. The hips drop by a thigh's length so that
-// the feet stay where the standing figure's feet were (a seat 0.5 high under the root).
-void sit(float t, Pose& p) {
+// Seated: thighs level, shins down, hands on the knees. The hips drop by about a thigh's length so
+// that the feet stay on the ground where the standing figure's were (a seat 0.5 high under the root).
+void sit(float t, BodyPose& p) {
     float ph = kTau * t / 3.0f;
     p.turn(Bone::LegL, -90, 0, -4);
     p.turn(Bone::LegR, -90, 0, 4);
@@ -209,10 +215,26 @@ void sit(float t, Pose& p) {
     p.turn(Bone::ForearmR, -50);
     p.turn(Bone::Torso, 2 + 1.5f * std::sin(2 * ph));
     p.turn(Bone::Head, 0, 10 * std::sin(ph));
-    p.shift(Bone::Hips, Vec3(0, -kPersonThigh, 0));
+    plantFeet(p);
 }
 
 }  // namespace
+
+void plantFeet(BodyPose& pose) {
+    const Quat hips = pose[Bone::Hips].rotation;
+    float lowest = 1e9f;
+    for (float side : {-1.0f, 1.0f}) {
+        const BonePose& leg = pose[side < 0 ? Bone::LegL : Bone::LegR];
+        const BonePose& shin = pose[side < 0 ? Bone::ShinL : Bone::ShinR];
+        Vec3 hip = hips * (Vec3(side * kPersonHipOffsetX, kPersonHipOffsetY, 0) + leg.offset);
+        Quat thigh = hips * leg.rotation;
+        Vec3 knee = hip + thigh * (Vec3(0, -kPersonThigh, 0) + shin.offset);
+        Quat lower = thigh * shin.rotation;
+        for (float z : {kPersonHeelZ, kPersonToeZ}) lowest = std::min(lowest, (knee + lower * Vec3(0, -kPersonShin, z)).y);
+    }
+    // In the rest pose the soles are kPersonHipsHeight below the hips.
+    pose[Bone::Hips].offset.y = -kPersonHipsHeight - lowest;
+}
 
 std::vector<Clip> personClips() {
     return {

@@ -11,7 +11,7 @@ namespace {
 
 using namespace engine;
 
-float poseDistance(const Pose& a, const Pose& b) {
+float poseDistance(const BodyPose& a, const BodyPose& b) {
     float worst = 0;
     for (int i = 0; i < kBoneCount; ++i) {
         float dot = std::abs(glm::dot(a.bones[i].rotation, b.bones[i].rotation));
@@ -21,8 +21,8 @@ float poseDistance(const Pose& a, const Pose& b) {
     return worst;
 }
 
-Pose sampleAt(const Clip& clip, float t) {
-    Pose p;
+BodyPose sampleAt(const Clip& clip, float t) {
+    BodyPose p;
     clip.sample(t, p);
     return p;
 }
@@ -36,7 +36,7 @@ TEST(PersonClips, EveryClipIsThereAndMovesTheFigure) {
         ASSERT_NE(clip, nullptr);
         ASSERT_GT(clip->length, 0);
         // Away from the rest pose, and not a still picture (except the sitting pose, which only breathes).
-        EXPECT_GT(poseDistance(sampleAt(*clip, 0), Pose{}), 3.0f);
+        EXPECT_GT(poseDistance(sampleAt(*clip, 0), BodyPose{}), 3.0f);
         float change = 0;
         for (int i = 1; i <= 8; ++i)
             change = std::max(change, poseDistance(sampleAt(*clip, 0), sampleAt(*clip, clip->length * i / 8.0f)));

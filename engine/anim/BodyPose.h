@@ -26,7 +26,7 @@ struct BonePose {
     Vec3 offset{0, 0, 0};                // added to the rest position (parent space, units)
 };
 
-struct Pose {
+struct BodyPose {
     std::array<BonePose, kBoneCount> bones{};
 
     BonePose& operator[](Bone b) { return bones[static_cast<int>(b)]; }
@@ -37,6 +37,6 @@ struct Pose {
 };
 
 /// `a` at w = 0, `b` at w = 1: turns the shortest way, shifts in a straight line.
-Pose blendPoses(const Pose& a, const Pose& b, float w);
+BodyPose blendPoses(const BodyPose& a, const BodyPose& b, float w);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/anim/Pose.h"
+#include "engine/anim/BodyPose.h"
 
 namespace engine {
 
@@ -8,8 +8,8 @@ std::string_view boneName(Bone bone) {
     return names[static_cast<int>(bone)];
 }
 
-Pose blendPoses(const Pose& a, const Pose& b, float w) {
-    Pose out;
+BodyPose blendPoses(const BodyPose& a, const BodyPose& b, float w) {
+    BodyPose out;
     for (int i = 0; i < kBoneCount; ++i) {
         out.bones[i].rotation = glm::slerp(a.bones[i].rotation, b.bones[i].rotation, w);
         out.bones[i].offset = glm::mix(a.bones[i].offset, b.bones[i].offset, w);
