@@ -410,6 +410,8 @@ void Engine::runPhysicsStep() {
 
 void Engine::runFrame(float realDelta) {
     ++time_.frameCount_;
+    // A clock that stepped back (or a garbage reading) counts as no time at all.
+    if (!(realDelta > 0)) realDelta = 0;
     time_.unscaledDeltaTime_ = realDelta;
     float clamped = std::min(realDelta, time_.maximumDeltaTime_);
     time_.deltaTime_ = clamped * time_.timeScale_;

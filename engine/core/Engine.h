@@ -114,7 +114,8 @@ public:
     bool sceneLoadPending() const { return pendingScene_.has_value(); }
 
     // --- The frame loop ------------------------------------------------------------------------
-    /// Runs one frame that took `realDeltaSeconds` of real time.
+    /// Runs one frame that took `realDeltaSeconds` of real time (counted as at most
+    /// Time::maximumDeltaTime(); a negative or NaN time counts as 0).
     void runFrame(float realDeltaSeconds);
     /// Runs `n` frames of `dt` real seconds each.
     void runFrames(int n, float dt = 1.0f / 60.0f);

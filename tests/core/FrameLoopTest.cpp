@@ -2,6 +2,8 @@
 // changed at run time, the bound on steps per frame, input sampled once per frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Recorder.h"
 #include "engine/tween/TweenManager.h"
 
@@ -182,6 +184,22 @@ TEST(FrameLoop, StepsPerFrameAreBoundedAndTheBacklogDropped) {
     e.runFrame(10.0f);  // a hitch counts as a third of a second: 16 steps and a bit
     EXPECT_EQ(world.steps, 27);
     EXPECT_FLOAT_EQ(e.time().unscaledDeltaTime(), 10.0f);
+}
+
+TEST(FrameLoop, TimeNeverRunsBackwards) {
+    HookLog log;
+    Engine e;
+    FakeWorld& world = e.addSubsystem<FakeWorld>(log);
+    e.runFrame(0.05f);
+    double before = e.time().time();
+    int steps = world.steps;
+    e.runFrame(-1.0f);
+    e.runFrame(std::nanf(""));
+    EXPECT_EQ(e.time().time(), before);
+    EXPECT_EQ(world.steps, steps);
+    EXPECT_EQ(e.time().frameCount(), 3u);
+    e.runFrame(0.02f);
+    EXPECT_EQ(world.steps, steps + 1) << "the owed fraction is still there";
 }
 
 TEST(FrameLoop, InputIsSampledOncePerFrame) {
