@@ -10,7 +10,7 @@ class Camera;
 class SceneLighting;
 
 struct FrameLight {
-    Vec3 toLight{0.3f, 0.85f, -0.4f};   // unit, toward the sun
+    Vec3 toLight{0, 1, 0};   // unit, toward the sun
     Vec3 lightColor{0.75f, 0.72f, 0.66f};  // colour times intensity
     Vec3 ambientSky{0.62f, 0.66f, 0.76f};
     Vec3 ambientGround{0.45f, 0.42f, 0.40f};

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kRoundSides = 14;   // facets around cylinders and cones
+constexpr int kRoundSides = 16;   // facets around cylinders and cones (a multiple of 4: they reach +-0.5 on x and z)
 constexpr float kTau = 6.2831853f;
 
 class Builder {

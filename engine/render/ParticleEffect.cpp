@@ -143,7 +143,7 @@ void ParticleEffect::simulate(float dt) {
     if (looping) cyclesDue = 1 + static_cast<int>(std::floor((t - playStart_) / cycle));
     while (cyclesDone_ < cyclesDue) {
         ++cyclesDone_;
-        emit(burst, position, position, emitterVelocity);
+        emit(burst, position, position, emitterVelocity, true);
     }
     // Steady emission over the stretch of time not yet covered, spread along the emitter's path.
     double end = looping ? t : std::min(t, playStart_ + cycle);
@@ -151,12 +151,12 @@ void ParticleEffect::simulate(float dt) {
         emitRemainder_ += static_cast<float>((end - emittedUpTo_) * effectiveEmissionRate());
         int n = static_cast<int>(emitRemainder_);
         emitRemainder_ -= static_cast<float>(n);
-        emit(n, from, position, emitterVelocity);
+        emit(n, from, position, emitterVelocity, false);
         emittedUpTo_ = end;
     }
 }
 
-void ParticleEffect::emit(int count, const Vec3& from, const Vec3& to, const Vec3& emitterVelocity) {
+void ParticleEffect::emit(int count, const Vec3& from, const Vec3& to, const Vec3& emitterVelocity, bool burst) {
     const ParticlePresetInfo& info = presetInfo(preset);
     if (count <= 0 || info.layers.empty()) return;
     float totalShare = 0;
@@ -164,15 +164,34 @@ void ParticleEffect::emit(int count, const Vec3& from, const Vec3& to, const Vec
     Quat rotation = transform().rotation();
     Vec3 scale = transform().lossyScale();
     float sizeFactor = std::max(sizeScale, 0.0f) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    // A burst gives each layer its share of the count (an explosion always has its flash); steady
+    // emission draws each particle's layer by the shares.
+    std::vector<int> allotted;
+    if (burst) {
+        allotted.resize(info.layers.size());
+        int given = 0;
+        for (size_t l = 0; l < info.layers.size(); ++l) {
+            allotted[l] = std::max(1, static_cast<int>(std::lround(count * info.layers[l].share / totalShare)));
+            given += allotted[l];
+        }
+        count = given;
+    }
+    size_t burstLayer = 0;
     for (int i = 0; i < count && particles_.size() < kMaxParticles; ++i) {
-        float pick = random01() * totalShare;
         const ParticleLayer* layer = &info.layers.back();
-        for (const ParticleLayer& l : info.layers) {
-            if (pick < l.share) {
-                layer = &l;
-                break;
+        if (burst) {
+            while (burstLayer + 1 < allotted.size() && allotted[burstLayer] == 0) ++burstLayer;
+            --allotted[burstLayer];
+            layer = &info.layers[burstLayer];
+        } else {
+            float pick = random01() * totalShare;
+            for (const ParticleLayer& l : info.layers) {
+                if (pick < l.share) {
+                    layer = &l;
+                    break;
+                }
+                pick -= l.share;
             }
-            pick -= l.share;
         }
         Particle p;
         float along = count > 1 ? (i + random01()) / static_cast<float>(count) : random01();
@@ -197,6 +216,7 @@ void ParticleEffect::emit(int count, const Vec3& from, const Vec3& to, const Vec
         p.gravity = layer->gravity;
         p.drag = layer->drag;
         p.popIn = layer->popIn;
+        p.fadeIn = layer->fadeIn;
         p.sprite = layer->useFace ? spriteOf(face) : layer->sprite;
         p.additive = layer->additive;
         p.stretch = layer->stretch;

@@ -65,7 +65,7 @@ public:
 
 private:
     double now() const;
-    void emit(int count, const Vec3& from, const Vec3& to, const Vec3& emitterVelocity);
+    void emit(int count, const Vec3& from, const Vec3& to, const Vec3& emitterVelocity, bool burst);
     float random01();
 
     std::vector<Particle> particles_;

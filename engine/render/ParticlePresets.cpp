@@ -15,7 +15,7 @@ ParticlePresetInfo makeSparks() {
     l.sprite = ParticleSprite::glow;
     l.lifetime = {0.18f, 0.42f};
     l.speed = {4, 9};
-    l.size = {0.07f, 0.13f};
+    l.size = {0.1f, 0.17f};
     l.endSize = 0.6f;
     l.direction = {0, 0.55f, -1};
     l.spread = 38;
@@ -29,7 +29,7 @@ ParticlePresetInfo makeSparks() {
     l.stretch = true;
     p.layers = {l};
     p.duration = 1;
-    p.emissionRate = 70;
+    p.emissionRate = 100;
     return p;
 }
 
@@ -61,12 +61,12 @@ ParticlePresetInfo makeDust() {
 ParticlePresetInfo makeExplosion() {
     ParticlePresetInfo p;
     ParticleLayer flash;
-    flash.share = 0.04f;
+    flash.share = 0.025f;   // two in a burst of 80
     flash.sprite = ParticleSprite::glow;
-    flash.lifetime = {0.18f, 0.25f};
+    flash.lifetime = {0.12f, 0.18f};
     flash.speed = {0, 0};
-    flash.size = {7, 8};
-    flash.endSize = 1.4f;
+    flash.size = {4, 4.5f};
+    flash.endSize = 1.5f;
     flash.spread = 180;
     flash.palette = {rgb(255, 248, 220)};
     flash.endTint = {1, 0.8f, 0.5f, 0};
@@ -104,6 +104,7 @@ ParticlePresetInfo makeExplosion() {
     smoke.palette = {rgb(70, 66, 64, 0.85f), rgb(92, 86, 82, 0.8f), rgb(52, 50, 50, 0.85f)};
     smoke.endTint = {1.3f, 1.3f, 1.3f, 0};
     smoke.popIn = 0.15f;
+    smoke.fadeIn = 0.3f;   // the fire shows first; the smoke thickens behind it
 
     ParticleLayer debris;
     debris.share = 0.28f;

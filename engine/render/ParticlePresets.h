@@ -28,7 +28,8 @@ struct ParticleLayer {
     Color endTint{1, 1, 1, 0};       // colour at death = birth colour * endTint
     bool additive = false;
     bool stretch = false;
-    float popIn = 0;
+    float popIn = 0;                 // seconds to grow from nothing
+    float fadeIn = 0;                // seconds to appear from transparent
 };
 
 struct ParticlePresetInfo {

@@ -38,6 +38,7 @@ void collectParticles(const std::vector<ParticleEffect*>& effects, const FrameVi
             float size = lerp(p.startSize, p.endSize, t) * popScale(p.age, p.popIn);
             if (size <= 0 || !view.sees(p.position, size)) continue;
             Color c = mixColor(p.startColor, p.endColor, t);
+            if (p.fadeIn > 0 && p.age < p.fadeIn) c.a *= p.age / p.fadeIn;
             ParticleInstance inst;
             inst.positionSize = Vec4(p.position, size);
             inst.color = Vec4(c.r, c.g, c.b, c.a);

@@ -39,6 +39,7 @@ struct Particle {
     float gravity = 0;            // units per second squared, downward
     float drag = 0;               // 1/s: the share of its speed a particle loses per second
     float popIn = 0;              // seconds over which a particle grows from nothing to its size
+    float fadeIn = 0;             // seconds over which a particle's alpha rises from 0
     ParticleSprite sprite = ParticleSprite::glow;
     bool additive = false;        // adds light (fire, sparks) instead of covering what is behind
     bool stretch = false;         // drawn as a streak along its motion

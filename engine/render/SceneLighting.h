@@ -12,11 +12,11 @@ class Engine;
 
 class SceneLighting : public Component {
 public:
-    Vec3 lightDirection{-0.35f, -1.0f, 0.45f};   // world direction the sunlight travels in
+    Vec3 lightDirection{-0.4f, -1.0f, 0.7f};   // world direction the sunlight travels in
     Color lightColor{1.0f, 0.96f, 0.88f, 1};
-    float lightIntensity = 0.75f;
-    Color ambientColor{0.62f, 0.66f, 0.76f, 1};  // light from the sky on every surface facing up
-    Color groundAmbientColor{0.45f, 0.42f, 0.40f, 1};  // light bounced from below, on surfaces facing down
+    float lightIntensity = 0.56f;
+    Color ambientColor{0.52f, 0.54f, 0.6f, 1};  // light from the sky on every surface facing up
+    Color groundAmbientColor{0.34f, 0.32f, 0.31f, 1};  // light bounced from below, on surfaces facing down
     Color fogColor{0.78f, 0.87f, 0.96f, 1};
     float fogStart = 45;                         // world units from the camera where fog begins
     float fogEnd = 160;                          // where everything is fog colour

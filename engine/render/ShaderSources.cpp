@@ -83,8 +83,9 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    float up = clamp(dir.y * 2.2, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizonColor, uSkyColor, sqrt(up)), 1.0);
+    // Smooth from the horizon up, without a crease where the sky meets the fog.
+    float up = smoothstep(0.0, 0.55, dir.y);
+    fragColor = vec4(mix(uHorizonColor, uSkyColor, up), 1.0);
 }
 )";
 
@@ -134,6 +135,12 @@ out vec3 vWorld;
 void main() {
     vec4 centre = uView * vec4(iPositionSize.xyz, 1.0);
     float half_ = iPositionSize.w * 0.5;
+    // Drawn a little nearer the camera (same place and size on screen), so that big puffs cut less
+    // into the road and the walls they touch.
+    float nearer = max(centre.z - half_ * 0.7, min(centre.z, 0.4));
+    float k = nearer / max(centre.z, 1e-4);
+    centre.xyz *= k;
+    half_ *= k;
     vec2 offset;
     if (iSprite.w > 0.5) {
         // A streak along the motion as seen on screen, longer the faster it goes.
@@ -141,7 +148,7 @@ void main() {
         float speed = length(v);
         vec2 along = speed > 1e-4 ? v / speed : vec2(0.0, 1.0);
         vec2 across = vec2(-along.y, along.x);
-        offset = across * aCorner.x * half_ + along * aCorner.y * (half_ + speed * 0.035);
+        offset = across * aCorner.x * half_ + along * aCorner.y * (half_ + speed * 0.05 * k);
     } else {
         float c = cos(iSprite.x), s = sin(iSprite.x);
         offset = mat2(c, s, -s, c) * aCorner * half_;

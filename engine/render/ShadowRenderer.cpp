@@ -30,7 +30,10 @@ void collectBlobShadows(const std::vector<Model*>& models, const FrameView& view
         Vec3 half = (b.max - b.min) * 0.5f * scale;
         Vec3 centre = t.transformPoint((b.min + b.max) * 0.5f);
         float bottom = centre.y - half.y;
-        float ground = std::clamp(bottom, light.groundHeight, light.groundHeight + kStandingLift);
+        // Standing a little above the ground plane: on a pavement, the shadow lies at its feet. Higher
+        // up it is in the air, over the ground plane.
+        float ground = bottom >= light.groundHeight && bottom <= light.groundHeight + kStandingLift ? bottom
+                                                                                                      : light.groundHeight;
         float height = std::max(0.0f, bottom - ground);
         float opacity = light.shadowStrength * std::clamp(1.0f - height / kFadeHeight, 0.0f, 1.0f);
         if (opacity <= 0.01f) continue;

@@ -1,0 +1,104 @@
+// What leaves the renderer: screenshots, the overlays drawn over the scene, the debug view.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "RenderTestScene.h"
+#include "engine/render/Screenshot.h"
+
+namespace rendertest {
+namespace {
+
+using namespace engine;
+
+class FrameOutput : public RenderTest {};
+
+TEST_F(FrameOutput, AScreenshotHoldsTheLastFrame) {
+    std::filesystem::path file = std::filesystem::path(TT_TEST_BINARY_DIR) / "render_screenshot_check.png";
+    std::filesystem::remove(file);
+    EXPECT_FALSE(renderer_->saveScreenshot(file)) << "no frame drawn yet";
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    addCamera();
+    addLighting();
+    addRoad();
+    addVan(Vec3(0, 0, 4));
+    Frame f = renderFrames(2);
+    ASSERT_TRUE(renderer_->saveScreenshot(file));
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* png = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, f.width);
+    EXPECT_EQ(h, f.height);
+    Frame loaded{w, h, std::vector<uint8_t>(png, png + static_cast<size_t>(w) * h * 4)};
+    stbi_image_free(png);
+    EXPECT_EQ(loaded.differences(f, 0), 0);
+}
+
+TEST_F(FrameOutput, OverlaysDrawOverTheSceneIntoTheFrame) {
+    addCamera();
+    addLighting();
+    addRoad();
+    int calls = 0;
+    // An overlay that paints the top-left corner magenta, as the HUD would paint a label.
+    renderer_->addOverlay([&] {
+        ++calls;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 960 - 50, 100, 50);   // GL counts rows from the bottom
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    Frame f = renderFrames(3);
+    EXPECT_EQ(calls, 3);
+    auto magenta = [](const Color& c) { return c.r > 0.95f && c.g < 0.05f && c.b > 0.95f; };
+    EXPECT_EQ(f.count(0, 0, 100, 50, magenta), 100 * 50);
+    EXPECT_EQ(f.count(0, 50, f.width, f.height, magenta), 0);
+    EXPECT_GT(f.count(0, 50, f.width, f.height, isRoadGrey), 1000) << "the scene is still there";
+}
+
+TEST_F(FrameOutput, TheDebugViewDrawsTheLineSourcesOnlyWhenOn) {
+    addCamera(Vec3(0, 4, -10), Vec3(0, 1, 0));
+    addLighting();
+    int asked = 0;
+    renderer_->addDebugLineSource([&](const DebugLineSink& line) {
+        ++asked;
+        // A collider's outline: a square standing in front of the camera.
+        Vec3 a(-2, 0, 0), b(2, 0, 0), c(2, 3, 0), d(-2, 3, 0);
+        line(a, b);
+        line(b, c);
+        line(c, d);
+        line(d, a);
+    });
+    auto outline = [](const Color& c) { return c.g > 0.8f && c.r < 0.5f && c.b < 0.6f; };
+    Frame off = renderFrames(1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(off.count(0, 0, off.width, off.height * 3 / 4, outline), 0);
+
+    renderer_->setDebugView(true);
+    Frame on = renderFrames(1);
+    EXPECT_EQ(asked, 1);
+    Vec2 corner = pixelOf(Vec3(2, 3, 0));
+    EXPECT_GT(on.count(int(corner.x) - 4, int(corner.y) - 4, int(corner.x) + 4, int(corner.y) + 4, outline), 3);
+    // The timing graph along the bottom.
+    EXPECT_GT(on.count(0, on.height * 3 / 4, on.width, on.height, outline), 20);
+}
+
+TEST(Screenshot, RefusesPathsThatAreNotPngFilesInAFolderThatExists) {
+    std::vector<uint8_t> pixel{10, 20, 30, 255};
+    std::string error;
+    std::filesystem::path dir = std::filesystem::path(TT_TEST_BINARY_DIR);
+    EXPECT_FALSE(writePng(dir / "shot.txt", pixel, 1, 1, error));
+    EXPECT_NE(error.find("not a .png"), std::string::npos) << error;
+    EXPECT_FALSE(writePng(dir / "no_such_folder" / "shot.png", pixel, 1, 1, error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_FALSE(writePng("", pixel, 1, 1, error));
+    EXPECT_FALSE(writePng(dir / "shot.png", pixel, 2, 2, error)) << "fewer pixels than the size says";
+    EXPECT_TRUE(writePng(dir / "render_one_pixel.png", pixel, 1, 1, error)) << error;
+}
+
+}  // namespace
+}  // namespace rendertest
