@@ -309,8 +309,10 @@ void Engine::compactBehaviours() {
 }
 
 void Engine::runFirstFrames() {
-    // Objects created by a first frame get theirs in the same pass, before any each-frame hook.
-    for (int round = 0; round < 64 && !firstFrameQueue_.empty(); ++round) {
+    // Everything pending in this frame goes lower firstFrameOrder first, then in the order it became
+    // live. A behaviour made live by a first frame joins the same pass, before any each-frame hook;
+    // when its order is lower than the rest of the pass it goes before them.
+    for (int round = 0; round < 1024 && !firstFrameQueue_.empty(); ++round) {
         std::vector<Ref<Behaviour>> batch;
         batch.swap(firstFrameQueue_);
         std::vector<Behaviour*> due;
@@ -323,14 +325,31 @@ void Engine::runFirstFrames() {
         std::stable_sort(due.begin(), due.end(),
                          [](Behaviour* a, Behaviour* b) { return a->firstFrameOrder() < b->firstFrameOrder(); });
         std::vector<Ref<Behaviour>> dueRefs(due.begin(), due.end());
-        for (auto& ref : dueRefs) {
-            Behaviour* b = ref.get();
+        for (size_t i = 0; i < dueRefs.size(); ++i) {
+            Behaviour* b = dueRefs[i].get();
             // Switched off meanwhile: it is queued again when it comes back on.
             if (!b || b->started_ || !b->isLive()) continue;
             b->started_ = true;
             b->listIndex_ = started_.size();
             started_.push_back(b);
             b->OnFirstFrame();
+            if (firstFrameQueue_.empty()) continue;
+            Behaviour* next = nullptr;
+            for (size_t k = i + 1; k < dueRefs.size() && !next; ++k) next = dueRefs[k].get();
+            if (!next) continue;
+            int nextOrder = next->firstFrameOrder();
+            bool lowerCameUp = std::any_of(firstFrameQueue_.begin(), firstFrameQueue_.end(), [&](const auto& r) {
+                Behaviour* q = r.get();
+                return q && q->firstFrameOrder() < nextOrder;
+            });
+            if (lowerCameUp) {
+                // The rest of this pass goes back in front of the newcomers and all are sorted again.
+                std::vector<Ref<Behaviour>> rest(dueRefs.begin() + static_cast<std::ptrdiff_t>(i) + 1, dueRefs.end());
+                for (auto& r : rest)
+                    if (Behaviour* q = r.get()) q->queuedForFirstFrame_ = true;
+                firstFrameQueue_.insert(firstFrameQueue_.begin(), rest.begin(), rest.end());
+                break;
+            }
         }
     }
 }

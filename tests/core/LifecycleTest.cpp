@@ -243,6 +243,31 @@ TEST(Lifecycle, FirstFrameOrderAcrossClasses) {
                             "Early.OnFrame", "Plain1.OnFrame", "Plain2.OnFrame", "Late.OnFrame"}));
 }
 
+TEST(Lifecycle, FirstFrameOrderHoldsForBehavioursMadeInAFirstFrame) {
+    // A spawner's first frame makes an early object while a late one still waits for its first frame.
+    HookLog log;
+    Engine e;
+    bool made = false;
+    spawn<Recorder>(e, log, "Spawner", [&](Recorder& r) {
+        r.onFirstFrame = [&](Recorder&) {
+            if (made) return;
+            made = true;
+            spawn<tt_test::EarlyRecorder>(e, log, "Early");
+            spawn(e, log, "Plain");
+        };
+    });
+    spawn(e, log, "Waiting");
+    spawn<tt_test::LateRecorder>(e, log, "Late");
+    log.clear();
+    e.runFrame(kStepFrame);
+    HookLog firstFrames;
+    for (const auto& l : log)
+        if (l.find("OnFirstFrame") != std::string::npos) firstFrames.push_back(l);
+    EXPECT_EQ(firstFrames, (HookLog{"Spawner.OnFirstFrame", "Early.OnFirstFrame", "Waiting.OnFirstFrame",
+                                    "Plain.OnFirstFrame", "Late.OnFirstFrame"}));
+    EXPECT_EQ(log.back(), "Late.OnFrame");
+}
+
 TEST(Lifecycle, SwitchedOffBeforeFirstFrameGetsItWhenBackOn) {
     HookLog log;
     Engine e;
