@@ -3,7 +3,8 @@
 //
 // Each frame, in this order:
 //   1. input is sampled (physics steps and each-frame hooks of the frame see the same pointer)
-//   2. pending first frames (lower firstFrameOrder first, then in the order they became live)
+//   2. pending first frames (lower firstFrameOrder first, then in the order they became live; one made
+//      live by a first frame joins the same pass, ahead of the rest when its order is lower)
 //   3. as many physics steps as the scaled time owes, at most maxPhysicsStepsPerFrame; each step:
 //      physics-step hooks, the physics world's step, contact and trigger hooks, routines waiting
 //      for the physics step
