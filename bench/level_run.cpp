@@ -1,0 +1,133 @@
+// A whole level played headless by the autopilot, as `towertaxi --headless --autopilot` plays it:
+// game seconds simulated per wall second, peak memory, and what the level's road and scenery keep
+// alive. Memory is per process, so compare levels with one run each:
+//
+//     level_run --level 1        level_run --level 3
+//
+// Prints one JSON object. The save folder is a fresh temporary one; the content is the source tree's.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/GameSetup.h"
+#include "app/Options.h"
+#include "engine/core/Log.h"
+#include "engine/store/Settings.h"
+#include "game/GameManager.h"
+#include "game/RunSummary.h"
+#include "road/RoadGeneratorDynamic.h"
+#include "vehicle/PlayerController.h"
+
+namespace {
+
+struct Args {
+    int level = 1;
+    uint64_t seed = 1;
+    int maxFrames = 60 * 60 * 5;  // five minutes of play at most
+};
+
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string k = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* v = argv[++i];
+        if (k == "--level") a.level = std::atoi(v);
+        else if (k == "--seed") a.seed = std::strtoull(v, nullptr, 10);
+        else if (k == "--max-frames") a.maxFrames = std::atoi(v);
+        else return false;
+    }
+    return a.level >= 1 && a.maxFrames > 0;
+}
+
+/// Peak resident memory of this process so far, in megabytes (Linux reports kilobytes).
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parse(argc, argv, args)) {
+        std::fprintf(stderr, "usage: level_run [--level N] [--seed S] [--max-frames F]\n");
+        return 2;
+    }
+    engine::setTerminalLogLevel(spdlog::level::warn);
+    std::filesystem::path save =
+        std::filesystem::temp_directory_path() / ("towertaxi-level-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+
+    app::Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.seed = args.seed;
+    options.saveDir = save;
+    options.contentDir = TT_SOURCE_CONTENT_DIR;
+    std::string error;
+    auto session = app::createSession(options, error);
+    if (!session) {
+        std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Engine& e = *session->engine;
+    engine::settings().setInt("Level", args.level);
+    engine::settings().setInt("Levels_Played", args.level);
+    if (!app::startFirstScene(*session, options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    auto& pilot = e.input().setSource(std::make_unique<app::Autopilot>(options.seed));
+
+    double startupMegabytes = peakMegabytes();
+    size_t peakSegments = 0, peakScenery = 0, peakObjects = 0;
+    int frames = 0;
+    int framesAfterStore = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (; frames < args.maxFrames; ++frames) {
+        e.runFrame(1.0f / 60.0f);
+        engine::Json f = engine::Json::object();
+        game::addGameFigures(e, f);
+        peakSegments = std::max(peakSegments, f["segmentsActive"].get<size_t>() + f["segmentsPooled"].get<size_t>());
+        peakScenery = std::max(peakScenery, f["sceneryAlive"].get<size_t>());
+        peakObjects = std::max(peakObjects, e.objectCount());
+        if (pilot.levelFinished()) break;
+        // The level is over once the van has reached the store (placed at the road's lay point), or
+        // at the latest 20 s after the store was placed.
+        GameManager* hub = GameManager::Instance();
+        if (hub && hub->storeSpawned) {
+            const RoadGeneratorDynamic* road = hub->roadGenerator.get();
+            const PlayerController* van = hub->playerController.get();
+            if (road && van && van->transform().position().z >= road->newSpawnPos.z) break;
+            if (++framesAfterStore > 60 * 20) break;
+        }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    engine::Json out = engine::Json::object();
+    game::addGameFigures(e, out);
+    out["level"] = args.level;
+    out["frames"] = frames;
+    out["gameSeconds"] = e.time().time();
+    out["wallSeconds"] = wall;
+    out["realTimeFactor"] = wall > 0 ? e.time().time() / wall : 0.0;
+    out["peakMemoryMB"] = peakMegabytes();
+    out["memoryAtStartMB"] = startupMegabytes;
+    out["peakSegments"] = peakSegments;
+    out["peakScenery"] = peakScenery;
+    out["peakObjects"] = peakObjects;
+    out["objectsAtEnd"] = e.objectCount();
+    std::printf("%s\n", out.dump().c_str());
+
+    session.reset();
+    std::filesystem::remove_all(save);
+    return 0;
+}
