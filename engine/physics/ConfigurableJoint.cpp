@@ -60,6 +60,8 @@ void ConfigurableJoint::changed() {
     if (world_) world_->state().jointChanged(*this);
 }
 
+Rigidbody* ConfigurableJoint::connectedBody() const { return connectedBody_.get(); }
+
 void ConfigurableJoint::setConnectedBody(Rigidbody* body) {
     connectedBody_ = Ref<Rigidbody>(body);
     changed();

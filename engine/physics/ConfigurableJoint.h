@@ -9,9 +9,14 @@
 //
 // Per axis (x, y, z linear; x, y, z angular): Locked holds it, Limited lets it move within the limit
 // (linearLimit units either way; angular x from lowAngularXLimit to highAngularXLimit degrees, y and z
-// within +-angularYLimit / +-angularZLimit degrees, y at most 89), Free lets it go. A drive is a
-// spring toward the rest pose: positionSpring in newtons per unit (or newton metres per radian) and
-// positionDamper in newton seconds per unit (absolute damping, not a ratio).
+// within +-angularYLimit / +-angularZLimit degrees, y at most 89), Free lets it go. Locks and limits are
+// Bullet's generic 6-DoF spring constraint.
+//
+// A drive is a spring toward the rest pose along or about an axis that is not Locked: positionSpring in
+// newtons per unit (or newton metres per radian), positionDamper in newton seconds per unit (absolute
+// damping, not a ratio). Drives are integrated implicitly by the world before each step, so any
+// stiffness is stable; a spring stiffer than the two bodies' inertia about the joint over dt^2 acts
+// about as stiffly as that (a seat of 0.5 kg and 1 x 0.2 x 1 units: about 100 N m / rad at 0.02 s).
 //
 // The joint needs a Rigidbody on its own object. A connected body that is destroyed leaves the joint
 // tied to the world where it stands.
@@ -75,7 +80,7 @@ protected:
 
 public:
     // --- Commands -------------------------------------------------------------------------------
-    Rigidbody* connectedBody() const { return connectedBody_.get(); }
+    Rigidbody* connectedBody() const;
     /// Ties the joint to another body (nullptr: to the world), with the present poses as rest pose.
     void setConnectedBody(Rigidbody* body);
     const Vec3& anchor() const { return anchor_; }

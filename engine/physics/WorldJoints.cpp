@@ -1,4 +1,5 @@
-// Configurable joints over Bullet's generic 6-DoF spring constraint.
+// Configurable joints over Bullet's generic 6-DoF spring constraint: it holds the locks and limits;
+// the drives are applied by the world before each step (WorldDrives.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -26,16 +27,6 @@ void limitAxis(btGeneric6DofSpring2Constraint& c, int axis, JointMotion motion, 
         case JointMotion::Limited: c.setLimit(axis, lo, hi); break;
         case JointMotion::Free: c.setLimit(axis, 1, -1); break;
     }
-}
-
-void driveAxis(btGeneric6DofSpring2Constraint& c, int axis, const JointDrive& d) {
-    float k = std::max(0.0f, d.positionSpring), damper = std::max(0.0f, d.positionDamper);
-    bool on = k > 0 || damper > 0;
-    c.enableSpring(axis, on);
-    if (!on) return;
-    c.setStiffness(axis, k);
-    c.setDamping(axis, damper);
-    c.setEquilibriumPoint(axis, 0);
 }
 
 }  // namespace
@@ -98,13 +89,6 @@ void WorldState::settleJoint(JointSlot& j) {
     limitAxis(*c, 4, joint.angularYMotion_, -yLimit, yLimit);
     limitAxis(*c, 5, joint.angularZMotion_, -zLimit, zLimit);
     if (joint.angularYMotion_ == JointMotion::Free) c->setLimit(4, -kMaxMiddleAngle * kDegrees, kMaxMiddleAngle * kDegrees);
-
-    driveAxis(*c, 0, joint.xDrive_);
-    driveAxis(*c, 1, joint.yDrive_);
-    driveAxis(*c, 2, joint.zDrive_);
-    driveAxis(*c, 3, joint.angularXDrive_);
-    driveAxis(*c, 4, joint.angularYZDrive_);
-    driveAxis(*c, 5, joint.angularYZDrive_);
 
     world_->addConstraint(c, !joint.enableCollision_);
     j.constraint = c;

@@ -204,6 +204,7 @@ private:
     void moveStandalone(ColliderSlot& s);
     void syncBody(BodySlot& b);
     void applyCommands(float dt);
+    void applyDrives(float dt);
     void writeBack();
     // Bullet
     void addObject(btCollisionObject* o);

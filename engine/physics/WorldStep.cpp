@@ -195,6 +195,7 @@ void WorldState::step(float dt) {
     auto t0 = Clock::now();
     syncFromScene();
     applyCommands(dt);
+    applyDrives(dt);
     auto t1 = Clock::now();
     world_->stepSimulation(dt, 0, dt);
     auto t2 = Clock::now();

@@ -223,7 +223,10 @@ void WorldState::rebuildBody(BodySlot& b) {
     int bodyFlags = b.body->getFlags();
     b.body->setFlags(gravityOn ? bodyFlags & ~BT_DISABLE_WORLD_GRAVITY : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
     b.body->setGravity(gravityOn ? toBt(gravity) : btVector3(0, 0, 0));
-    b.body->setCenterOfMassTransform(toBt(objectPose * b.frame));
+    // Both the pose and the previous pose: Bullet derives a kinematic body's velocity from the two.
+    btTransform pose = toBt(objectPose * b.frame);
+    b.body->setCenterOfMassTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
     b.body->setLinearVelocity(toBt(velocity));
     b.body->setAngularVelocity(toBt(angular));
     b.body->setInterpolationLinearVelocity(toBt(velocity));
