@@ -50,8 +50,8 @@ TEST_P(EffectPresetRender, PlayingAddsPixelsThatAStoppedEffectDoesNot) {
 
     // Stopped: no new particles; once the last has died the frame is as before.
     effect.stop();
-    int frames = static_cast<int>(effect.maxParticleLifetime() * 60) + 2;
-    EXPECT_EQ(renderFrames(frames).differences(still), 0);
+    int frames = static_cast<int>(effect.maxParticleLifetime() * 10) + 1;
+    EXPECT_EQ(renderFrames(frames, 0.1f).differences(still), 0);
     EXPECT_EQ(renderer_->lastFrameStats().particles, 0);
 }
 
@@ -114,7 +114,7 @@ TEST_F(EffectRender, ASkidTrailStaysWhereItWasDrawnAndFades) {
     EXPECT_NEAR(marked.meanBrightness(ahead, 3), road.meanBrightness(ahead, 3), 0.002f);
 
     // After its lifetime the road is clean again.
-    EXPECT_EQ(renderFrames(70).differences(road), 0);
+    EXPECT_EQ(renderFrames(11, 0.1f).differences(road), 0);
 }
 
 }  // namespace

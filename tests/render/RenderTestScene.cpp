@@ -81,8 +81,8 @@ void RenderTest::SetUp() {
 
 void RenderTest::TearDown() { engine_.reset(); }
 
-Frame RenderTest::renderFrames(int frames) {
-    engine_->runFrames(frames, 1.0f / 60.0f);
+Frame RenderTest::renderFrames(int frames, float dt) {
+    engine_->runFrames(frames, dt);
     Frame f;
     EXPECT_TRUE(renderer_->readLastFrame(f.rgba, f.width, f.height));
     return f;

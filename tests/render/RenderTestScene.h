@@ -48,8 +48,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Runs `frames` frames of 1/60 s and returns the last one.
-    Frame renderFrames(int frames = 1);
+    /// Runs `frames` frames of `dt` seconds each and returns the last one.
+    Frame renderFrames(int frames = 1, float dt = 1.0f / 60.0f);
 
     /// A chase camera behind and above the origin, looking down the road (+z).
     engine::Camera& addCamera(const Vec3& position = Vec3(0, 7, -9), const Vec3& lookAt = Vec3(0, 0, 6));
