@@ -1,58 +1,18 @@
 // The person figure of content/templates/Person.json: it loads, its animator has the parameters the
 // game sets, the game's settings reach the right clips, the clips keep the feet on the ground, and
 // the clothes take the figure's material colour.
-#include <gtest/gtest.h>
+#include "PersonFixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "engine/anim/AnimRegistry.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/anim/Animator.h"
 #include "engine/anim/PersonClips.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Model.h"
-#include "engine/render/RenderTypes.h"
 
+namespace animtest {
 namespace {
-
-using namespace engine;
 
 class PersonTemplate : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerAnimTypes(Registry::global());
-        registerRenderTypes(Registry::global());
-        dir_ = std::filesystem::temp_directory_path() / ("tt_person_" + std::to_string(::getpid())) / "content";
-        std::filesystem::create_directories(dir_ / "templates");
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::copy_file(std::filesystem::path(TT_SOURCE_CONTENT_DIR) / "templates/Person.json",
-                                   dir_ / "templates/Person.json", std::filesystem::copy_options::overwrite_existing);
-        writeFile("build.json", R"({"scenes": ["Empty"]})");
-        writeFile("scenes/Empty.json", R"({"name": "Empty", "objects": []})");
-        AnimationSystem::install(engine);
-        library = &engine.addSubsystem<ContentLibrary>(engine);
-        ContentResult opened = library->open(dir_.string());
-        ASSERT_TRUE(opened.ok) << opened.message;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_.parent_path(), ec);
-    }
-    void writeFile(const std::string& rel, const std::string& text) {
-        FILE* f = std::fopen((dir_ / rel).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    GameObject& spawn() {
-        ContentResult r;
-        GameObject* p = library->instantiate("Person", Pose{}, nullptr, &r);
-        if (!p) throw std::runtime_error(r.message);
-        return *p;
-    }
+    void SetUp() override { library = &content.open(engine); }
+    GameObject& spawn() { return PersonContent::spawn(*library); }
     /// The lowest point of either shoe (world y).
     static float lowestFoot(const GameObject& person) {
         float lowest = 1e9f;
@@ -64,11 +24,9 @@ protected:
         return lowest;
     }
 
+    PersonContent content;
     Engine engine;
     ContentLibrary* library = nullptr;
-
-private:
-    std::filesystem::path dir_;
 };
 
 TEST_F(PersonTemplate, HasTheLimbsAndTheParametersTheGameUses) {
@@ -194,3 +152,4 @@ TEST_F(PersonTemplate, ClothesTakeTheFiguresMaterial) {
 }
 
 }  // namespace
+}  // namespace animtest
