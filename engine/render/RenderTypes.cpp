@@ -5,6 +5,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/Spinner.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void registerRenderTypes(Registry& r) {
     r.add<SceneLighting>("SceneLighting");
     r.add<ParticleEffect>("ParticleEffect");
     r.add<TrailRenderer>("TrailRenderer");
+    r.add<Spinner>("Spinner");
 }
 
 }  // namespace engine
