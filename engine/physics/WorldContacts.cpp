@@ -58,16 +58,18 @@ void WorldState::gatherContacts() {
             h.b = b;
             h.serialA = a->serial;
             h.serialB = b->serial;
+            h.order = static_cast<uint32_t>(hits_.size());
             hits_.push_back(h);
         }
     }
-    std::stable_sort(hits_.begin(), hits_.end(), [](const ContactHit& x, const ContactHit& y) {
-        return pairLess(x.serialA, x.serialB, y.serialA, y.serialB);
+    std::sort(hits_.begin(), hits_.end(), [](const ContactHit& x, const ContactHit& y) {
+        if (x.serialA != y.serialA || x.serialB != y.serialB) return pairLess(x.serialA, x.serialB, y.serialA, y.serialB);
+        return x.order < y.order;
     });
 
     // Walk the touching pairs of the last step and of this one together, both ordered by serials.
     events_.clear();
-    std::vector<ContactEvent> enters;
+    enters_.clear();
     nextTouching_.clear();
     size_t p = 0, h = 0;
     auto exitOf = [&](const TouchingPair& old) {
@@ -114,14 +116,14 @@ void WorldState::gatherContacts() {
                 for (size_t k = h; k < end; ++k) e.contacts.push_back(hits_[k].point);
             e.velocityA = bodyVelocity(first.a);
             e.velocityB = bodyVelocity(first.b);
-            enters.push_back(std::move(e));
+            enters_.push_back(std::move(e));
         }
         nextTouching_.push_back({first.serialA, first.serialB, Ref<Collider>(first.a->collider),
                                  Ref<Collider>(first.b->collider), trigger});
         h = end;
     }
     touching_.swap(nextTouching_);
-    for (auto& e : enters) events_.push_back(std::move(e));
+    for (auto& e : enters_) events_.push_back(std::move(e));
 }
 
 void WorldState::forgetContacts() {
@@ -132,9 +134,10 @@ void WorldState::forgetContacts() {
 
 void WorldState::dispatch() {
     auto t0 = std::chrono::steady_clock::now();
-    std::vector<ContactEvent> events;
-    events.swap(events_);
-    for (const ContactEvent& e : events) {
+    // Hooks may ask for a query, never for a step: the events of this step stay put meanwhile.
+    dispatching_.clear();
+    dispatching_.swap(events_);
+    for (const ContactEvent& e : dispatching_) {
         auto reportable = [&] {
             Collider* a = usable(e.a);
             Collider* b = usable(e.b);
@@ -175,6 +178,7 @@ void WorldState::dispatch() {
             }
         }
     }
+    dispatching_.clear();
     timings.dispatchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 

@@ -3,14 +3,13 @@
 // Bullet's own joint springs are explicit: a spring stiffer than the step can carry swings up, so
 // Bullet softens it to what the two bodies' inertia allows. A tower of light seats, where each joint
 // carries every seat above it, then cannot stand. Here each drive is integrated implicitly (backward
-// Euler, per axis of the joint frame): with spring k, damper c, deviation x, and the mass (or inertia
-// about the joint) m and velocity v of everything the joint moves, over a step h,
+// Euler, per axis of the joint frame): with spring k, damper c, deviation x, and the combined mass (or
+// inertia about the joint) m and relative velocity v of the two bodies, over a step h,
 //     v' = (m v - h k x) / (m + h c + h^2 k)
-// which is stable for any stiffness and settles toward the rest pose. "Everything the joint moves" is
-// each side's bodies, found through the other joints (a seat and all seats above it); a side that
-// reaches a kinematic body or the world counts as immovable. Locks and limits stay Bullet's.
+// which is stable for any stiffness and settles toward the rest pose; a kinematic body or the world
+// counts as immovable. A spring much stiffer than m / h^2 acts about as stiffly as that. Locks and
+// limits stay Bullet's.
 #include <algorithm>
-#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -30,28 +29,22 @@ btScalar drivenVelocity(btScalar m, btScalar v, btScalar x, const JointDrive& d,
     return (m * v - h * k * x) / (m + h * c + h * h * k);
 }
 
-/// The bodies one side of a joint moves: its body and all bodies joined to it, not crossing the joint
-/// itself. `anchored` when that side reaches the world or a kinematic body.
+/// The body one side of a joint moves; `anchored` when that side is the world or a kinematic body.
 struct JointSide {
-    std::vector<const btRigidBody*> bodies;
+    const btRigidBody* body = nullptr;
     bool anchored = false;
 };
 
 JointSide sideOf(const BodySlot* b) {
-    JointSide side;
-    if (!b || b->kinematic)
-        side.anchored = true;
-    else
-        side.bodies.push_back(b->body);
-    return side;
+    if (!b || b->kinematic) return {nullptr, true};
+    return {b->body, false};
 }
 
-/// Inertia about the axis n through p, and the angular velocity about it, of a side's bodies.
+/// Inertia about the axis n through p, and the angular velocity about it, of a side's body.
 void turning(const JointSide& s, const btVector3& n, const btVector3& p, btScalar& inertia, btScalar& spin) {
     btScalar momentum = 0;
     inertia = 0;
-    for (const btRigidBody* b : s.bodies) {
-        if (b->getInvMass() == 0) continue;
+    if (const btRigidBody* b = s.body; b && b->getInvMass() != 0) {
         btScalar m = 1 / b->getInvMass();
         const btMatrix3x3& r = b->getWorldTransform().getBasis();
         btVector3 local = b->getLocalInertia();
@@ -67,12 +60,11 @@ void turning(const JointSide& s, const btVector3& n, const btVector3& p, btScala
     spin = inertia > 0 ? momentum / inertia : 0;
 }
 
-/// Mass of a side's bodies and their velocity along n.
+/// Mass of a side's body and its velocity along n.
 void sliding(const JointSide& s, const btVector3& n, btScalar& mass, btScalar& speed) {
     btScalar momentum = 0;
     mass = 0;
-    for (const btRigidBody* b : s.bodies) {
-        if (b->getInvMass() == 0) continue;
+    if (const btRigidBody* b = s.body; b && b->getInvMass() != 0) {
         btScalar m = 1 / b->getInvMass();
         mass += m;
         momentum += m * n.dot(b->getLinearVelocity());

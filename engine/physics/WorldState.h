@@ -54,8 +54,24 @@ struct ObjectOwner {
     bool trigger = false;
 };
 
+/// One transform on the way from a collider up to the root, as it stood when the collider was last read.
+struct ChainLink {
+    const Transform* transform = nullptr;
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation = identityRotation();
+    Vec3 localScale{1, 1, 1};
+};
+
+/// What changed on a collider's way to the root since it was last read.
+enum class ChainChange {
+    None,      ///< only the body (or the parents above it) moved
+    Moved,     ///< the collider moved on its body
+    NewHome,   ///< other parents, or another scale: its body or its shape may differ
+};
+
 struct ColliderSlot {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  ///< the collider's own (a component's transform never changes)
     uint64_t serial = 0;
     bool placed = false;                  ///< its home (body or own object) is settled
     BodySlot* body = nullptr;             ///< the body it belongs to (as a compound child or a follower)
@@ -64,7 +80,8 @@ struct ColliderSlot {
     btCollisionShape* shape = nullptr;    ///< owned; its user pointer is this slot
     btCollisionObject* object = nullptr;  ///< owned: static or trigger colliders only
     ObjectOwner owner;
-    std::vector<const Transform*> chain;  ///< the parents when placed: a change means a new home
+    std::vector<ChainLink> chain;         ///< its transform and the parents above
+    size_t bodyLink = 0;                  ///< index of the body's transform in `chain` (size() when static)
     uint64_t seenVersion = 0;             ///< transform version last applied
     Vec3 shapeScale{1, 1, 1};             ///< the world scale the shape was built for
     Pose local;                           ///< compound child: pose relative to the body's object
@@ -72,6 +89,7 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;       ///< the body's own
     uint64_t serial = 0;
     btRigidBody* body = nullptr;          ///< owned
     btCollisionShape* shape = nullptr;    ///< owned: compound of the solid colliders, or empty
@@ -119,6 +137,7 @@ struct TouchingPair {
 /// One touching contact point found after a step, as seen from collider a.
 struct ContactHit {
     uint64_t serialA = 0, serialB = 0;
+    uint32_t order = 0;                   ///< found order, for a stable sort without allocating
     ColliderSlot* a = nullptr;
     ColliderSlot* b = nullptr;
     ContactPoint point;
@@ -158,8 +177,9 @@ public:
     void prepareBody(BodySlot& b);
 
     // --- Poses and the step (WorldStep.cpp) -------------------------------------------------------
-    /// Reads the whole scene: structure, then every moved transform.
-    void syncFromScene();
+    /// Reads the whole scene: structure, then every moved transform. `bounds`: bring the broadphase up
+    /// to date now (for a query); a step does it itself.
+    void syncFromScene(bool bounds = true);
     void step(float dt);
     /// Teleports a body to an object pose (a Rigidbody command).
     void teleport(BodySlot& b, const Pose& objectPose);
@@ -200,9 +220,9 @@ private:
     void freeConstraint(JointSlot& j);
     Pose localPoseInBody(const BodySlot& b, const ColliderSlot& s) const;
     // Poses
-    void syncCollider(ColliderSlot& s);
-    void moveStandalone(ColliderSlot& s);
-    void syncBody(BodySlot& b);
+    void syncCollider(ColliderSlot& s, bool bounds);
+    void moveStandalone(ColliderSlot& s, bool bounds);
+    void syncBody(BodySlot& b, bool bounds);
     void applyCommands(float dt);
     void applyDrives(float dt);
     void writeBack();
@@ -218,6 +238,8 @@ private:
     std::vector<TouchingPair> touching_;
     std::vector<TouchingPair> nextTouching_;
     std::vector<ContactEvent> events_;
+    std::vector<ContactEvent> enters_;
+    std::vector<ContactEvent> dispatching_;
 
     // Declared in the order Bullet needs them built; destroyed in reverse.
     std::unique_ptr<btOverlapFilterCallback> filter_;
@@ -227,6 +249,10 @@ private:
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 };
+
+/// Records a collider's way to the root (after it was placed or its pose read).
+void captureChain(ColliderSlot& s);
+ChainChange compareChain(const ColliderSlot& s);
 
 /// The collider slot a Bullet object and child index stand for (null when none is).
 ColliderSlot* slotOf(const btCollisionObject* object, int childIndex);

@@ -19,13 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-bool sameChain(const ColliderSlot& s, const Transform& t) {
-    size_t i = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent(), ++i)
-        if (i >= s.chain.size() || s.chain[i] != p) return false;
-    return i == s.chain.size();
-}
-
 bool near(const Pose& a, const Pose& b) {
     constexpr float eps = 1e-5f;
     Vec3 d = glm::abs(a.position - b.position);
@@ -37,6 +30,22 @@ int depthOf(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
     return d;
+}
+
+/// Writes a world pose into a transform through its parent's pose (a rigid parent, possibly scaled).
+void writePose(Transform& t, const Pose& p) {
+    const Transform* parent = t.parent();
+    if (!parent) {
+        t.setLocalPosition(p.position);
+        t.setLocalRotation(p.rotation);
+        return;
+    }
+    Quat inv = glm::conjugate(parent->rotation());
+    Vec3 s = parent->lossyScale();
+    Vec3 local = inv * (p.position - parent->position());
+    t.setLocalPosition(Vec3(s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
+                            s.z != 0 ? local.z / s.z : local.z));
+    t.setLocalRotation(inv * p.rotation);
 }
 
 }  // namespace
@@ -60,8 +69,8 @@ void WorldState::teleport(BodySlot& b, const Pose& pose) {
 
 // --- Reading the scene -------------------------------------------------------------------------------
 
-void WorldState::syncBody(BodySlot& b) {
-    const Transform& t = b.rb->transform();
+void WorldState::syncBody(BodySlot& b, bool bounds) {
+    const Transform& t = *b.transform;
     if (t.version() == b.seenVersion) return;
     b.seenVersion = t.version();
     Pose p = transformPose(t);
@@ -80,26 +89,25 @@ void WorldState::syncBody(BodySlot& b) {
         b.body->setCenterOfMassTransform(bt);  // moved by hand: a teleport, velocity kept
         b.body->activate(true);
     }
-    world_->updateSingleAabb(b.body);
+    if (bounds) world_->updateSingleAabb(b.body);
 }
 
-void WorldState::syncCollider(ColliderSlot& s) {
-    const Transform& t = s.collider->transform();
+void WorldState::syncCollider(ColliderSlot& s, bool bounds) {
+    const Transform& t = *s.transform;
     if (t.version() == s.seenVersion) return;
     s.seenVersion = t.version();
-    if (t.lossyScale() != s.shapeScale) {
-        s.placed = false;  // a new shape
+    ChainChange change = compareChain(s);
+    if (change == ChainChange::NewHome) {
+        // Other parents may mean another body; another scale, another shape.
+        s.placed = false;
         requestPlace(s);
         return;
     }
-    if (!sameChain(s, t)) {
-        requestPlace(s);  // new parents may mean a new body
-        return;
-    }
     if (s.object) {
-        moveStandalone(s);
-    } else if (s.body && !s.onBodyObject && !s.body->dirty) {
+        moveStandalone(s, bounds);
+    } else if (change == ChainChange::Moved && !s.body->dirty) {
         // A child collider moved on its body: move the compound's child.
+        captureChain(s);
         Pose local = localPoseInBody(*s.body, s);
         if (!finite(local) || near(local, s.local)) return;
         s.local = local;
@@ -113,21 +121,21 @@ void WorldState::syncCollider(ColliderSlot& s) {
     }
 }
 
-void WorldState::moveStandalone(ColliderSlot& s) {
+void WorldState::moveStandalone(ColliderSlot& s, bool bounds) {
     Pose p = colliderWorldPose(*s.collider);
     if (!finite(p)) return;
     btTransform bt = toBt(p);
     s.object->setWorldTransform(bt);
     s.object->setInterpolationWorldTransform(bt);
-    world_->updateSingleAabb(s.object);
+    if (bounds) world_->updateSingleAabb(s.object);
 }
 
-void WorldState::syncFromScene() {
+void WorldState::syncFromScene(bool bounds) {
     applyStructure();
     for (auto& s : colliders)
-        if (s->placed) syncCollider(*s);
+        if (s->placed) syncCollider(*s, bounds);
     applyStructure();
-    for (auto& b : bodies) syncBody(*b);
+    for (auto& b : bodies) syncBody(*b, bounds);
 }
 
 // --- The step ----------------------------------------------------------------------------------------
@@ -137,27 +145,37 @@ void WorldState::applyCommands(float dt) {
         BodySlot& b = *bp;
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
-        Vec3 dv = b.pendingVelocity + (b.pendingAcceleration + b.pendingForce * body.getInvMass()) * dt;
-        body.updateInertiaTensor();
-        btVector3 torque = body.getInvInertiaTensorWorld() * toBt(b.pendingTorque);
-        Vec3 dw = b.pendingAngularVelocity + (b.pendingAngularAcceleration + toVec3(torque)) * dt;
-        bool asked = dv != Vec3(0) || dw != Vec3(0);
-        b.pendingVelocity = b.pendingForce = b.pendingAcceleration = Vec3(0);
-        b.pendingAngularVelocity = b.pendingTorque = b.pendingAngularAcceleration = Vec3(0);
         if (b.kinematic) {
             b.velocityBeforeStep = toVec3(body.getLinearVelocity());
             continue;
         }
-        if (asked) body.activate(true);
+        bool pushed = b.pendingVelocity != Vec3(0) || b.pendingForce != Vec3(0) || b.pendingAcceleration != Vec3(0);
+        bool turned = b.pendingAngularVelocity != Vec3(0) || b.pendingTorque != Vec3(0) ||
+                      b.pendingAngularAcceleration != Vec3(0);
+        if (pushed || turned) body.activate(true);
         if (!body.isActive()) {
             b.velocityBeforeStep = Vec3(0);
             continue;
         }
-        Vec3 v = (toVec3(body.getLinearVelocity()) + dv) / (1 + std::max(0.0f, rb.drag_) * dt);
-        Vec3 w = (toVec3(body.getAngularVelocity()) + dw) / (1 + std::max(0.0f, rb.angularDrag_) * dt);
+        Vec3 v = toVec3(body.getLinearVelocity());
+        Vec3 w = toVec3(body.getAngularVelocity());
+        if (pushed) v += b.pendingVelocity + (b.pendingAcceleration + b.pendingForce * body.getInvMass()) * dt;
+        if (turned) {
+            Vec3 torque(0);
+            if (b.pendingTorque != Vec3(0)) {
+                body.updateInertiaTensor();
+                torque = toVec3(body.getInvInertiaTensorWorld() * toBt(b.pendingTorque));
+            }
+            w += b.pendingAngularVelocity + (b.pendingAngularAcceleration + torque) * dt;
+        }
+        b.pendingVelocity = b.pendingForce = b.pendingAcceleration = Vec3(0);
+        b.pendingAngularVelocity = b.pendingTorque = b.pendingAngularAcceleration = Vec3(0);
+        v /= 1 + std::max(0.0f, rb.drag_) * dt;
+        w /= 1 + std::max(0.0f, rb.angularDrag_) * dt;
         if (!finite(v) || !finite(w)) {
             logWarn("physics: object '{}': the forces of this step add up to a non-finite velocity; dropped",
                     rb.name());
+            b.velocityBeforeStep = toVec3(body.getLinearVelocity());
             continue;
         }
         body.setLinearVelocity(toBt(v));
@@ -169,12 +187,13 @@ void WorldState::applyCommands(float dt) {
 void WorldState::writeBack() {
     writeOrder_.clear();
     for (auto& b : bodies)
-        if (!b->kinematic && b->body->isActive()) writeOrder_.push_back({depthOf(b->rb->transform()), b.get()});
+        if (!b->kinematic && b->body->isActive()) writeOrder_.push_back({depthOf(*b->transform), b.get()});
     // Parents first: writing a parent moves its children's transforms.
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(writeOrder_.begin(), writeOrder_.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->serial < y.second->serial;
+    });
     for (auto& [depth, b] : writeOrder_) {
-        Transform& t = b->rb->transform();
+        Transform& t = *b->transform;
         Pose p = objectPose(*b);
         if (!finite(p) || !finite(toVec3(b->body->getLinearVelocity())) ||
             !finite(toVec3(b->body->getAngularVelocity()))) {
@@ -186,14 +205,14 @@ void WorldState::writeBack() {
             b->body->setAngularVelocity(btVector3(0, 0, 0));
             continue;
         }
-        t.setPositionAndRotation(p.position, p.rotation);
+        writePose(t, p);
     }
-    for (auto& [depth, b] : writeOrder_) b->seenVersion = b->rb->transform().version();
+    for (auto& [depth, b] : writeOrder_) b->seenVersion = b->transform->version();
 }
 
 void WorldState::step(float dt) {
     auto t0 = Clock::now();
-    syncFromScene();
+    syncFromScene(false);  // the step brings the broadphase up to date itself
     applyCommands(dt);
     applyDrives(dt);
     auto t1 = Clock::now();

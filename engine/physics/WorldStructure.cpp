@@ -16,17 +16,39 @@ namespace engine::physics_detail {
 
 namespace {
 
-std::vector<const Transform*> parentChain(const Transform& t) {
-    std::vector<const Transform*> chain;
-    for (const Transform* p = t.parent(); p; p = p->parent()) chain.push_back(p);
-    return chain;
-}
-
 constexpr int kStaticFlags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
 
 }  // namespace
 
 Pose transformPose(const Transform& t) { return {t.position(), t.rotation()}; }
+
+void captureChain(ColliderSlot& s) {
+    s.chain.clear();
+    const Transform* bodyTransform = s.body ? s.body->transform : nullptr;
+    s.bodyLink = 0;
+    bool belowBody = bodyTransform != nullptr;
+    for (const Transform* t = s.transform; t; t = t->parent()) {
+        if (t == bodyTransform) {
+            s.bodyLink = s.chain.size();
+            belowBody = false;
+        }
+        s.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    }
+    if (belowBody || !bodyTransform) s.bodyLink = s.chain.size();
+}
+
+ChainChange compareChain(const ColliderSlot& s) {
+    ChainChange change = ChainChange::None;
+    size_t i = 0;
+    for (const Transform* t = s.transform; t; t = t->parent(), ++i) {
+        if (i >= s.chain.size()) return ChainChange::NewHome;
+        const ChainLink& l = s.chain[i];
+        if (l.transform != t || l.localScale != t->localScale()) return ChainChange::NewHome;
+        if (i < s.bodyLink && s.body && (l.localPosition != t->localPosition() || l.localRotation != t->localRotation()))
+            change = ChainChange::Moved;
+    }
+    return i == s.chain.size() ? change : ChainChange::NewHome;
+}
 
 Pose colliderWorldPose(const Collider& c) {
     const Transform& t = c.transform();
@@ -96,12 +118,12 @@ void WorldState::place(ColliderSlot& s) {
     Collider& c = *s.collider;
     BodySlot* body = nearestBody(c);
     bool trigger = c.isTrigger();
-    s.chain = parentChain(c.transform());
     if (s.placed && body == s.body && trigger == s.trigger) {
         // Same home under new parents: only the pose moved.
         s.seenVersion = c.transform().version();
+        captureChain(s);
         if (s.object) {
-            moveStandalone(s);
+            moveStandalone(s, true);
         } else if (body) {
             body->dirty = true;
             structureDirty_ = true;
@@ -115,6 +137,7 @@ void WorldState::place(ColliderSlot& s) {
     s.owner = {body, &s, trigger};
     s.placed = true;
     s.seenVersion = c.transform().version();
+    captureChain(s);
     if (body && !trigger) {
         auto& solids = body->solids;
         auto at = std::lower_bound(solids.begin(), solids.end(), &s,
@@ -176,6 +199,7 @@ void WorldState::rebuildBody(BodySlot& b) {
         }
         s->local = localPoseInBody(b, *s);
         s->seenVersion = s->collider->transform().version();
+        captureChain(*s);
         parts.push_back({s->shape, s->local, shapeVolume(s->collider->shape(), s->shapeScale)});
     }
     const Vec3* explicitCom = rb.centerOfMass_ ? &*rb.centerOfMass_ : nullptr;
@@ -260,7 +284,7 @@ void WorldState::applyStructure() {
 
 void WorldState::prepareBody(BodySlot& b) {
     if (structureDirty_) applyStructure();
-    syncBody(b);
+    syncBody(b, true);
 }
 
 }  // namespace engine::physics_detail

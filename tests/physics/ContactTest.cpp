@@ -70,25 +70,20 @@ TEST_F(Contacts, WheelRollingFromOneRoadColliderOntoTheNextEntersEachAndLeavesTh
     listen(wheel);
     stepFor(0.2f);
     ASSERT_EQ(log, (std::vector<std::string>{"Road1 enter Wheel", "Wheel enter Road1"}));
-    rb.setVelocity(Vec3(0, 0, 8));
-    stepFor(2);
-    ASSERT_GT(rb.position().z, 15) << "it slid onto the second road";
+    rb.setVelocity(Vec3(0, 0, 16));
+    stepFor(0.8f);
+    ASSERT_GT(rb.position().z, 12) << "it slid onto the second road";
     ASSERT_LT(rb.position().z, 19.5f) << "and is still on it";
+    EXPECT_NEAR(rb.position().y, 0.5f, 0.01f) << "the seam does not throw it up";
 
-    // Per road: enters and exits alternate, starting with an enter (a bump at the seam may add a
-    // leave-and-land of its own); the first road ends left, the second ends touched.
-    for (const std::string road : {"Road1", "Road2"}) {
-        std::vector<std::string> seq;
-        for (const std::string& l : log)
-            if (l == road + " enter Wheel" || l == road + " exit Wheel") seq.push_back(l.substr(road.size() + 1, 4));
-        ASSERT_FALSE(seq.empty()) << road;
-        for (size_t i = 0; i < seq.size(); ++i) EXPECT_EQ(seq[i], i % 2 == 0 ? "ente" : "exit") << road << " #" << i;
-        EXPECT_EQ(seq.size() % 2, road == "Road1" ? 0u : 1u) << road;
-    }
-    auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
-    EXPECT_LT(at("Road2 enter Wheel"), static_cast<long>(log.size())) << "the second road was entered";
-    EXPECT_EQ(count("Wheel exit Road1"), count("Road1 exit Wheel")) << "the wheel's side hears the same";
-    EXPECT_EQ(count("Wheel enter Road2"), count("Road2 enter Wheel"));
+    // Once each: in on the first road, across the seam, out of the first and onto the second.
+    EXPECT_EQ(count("Road1 enter Wheel"), 1u);
+    EXPECT_EQ(count("Road1 exit Wheel"), 1u);
+    EXPECT_EQ(count("Road2 enter Wheel"), 1u);
+    EXPECT_EQ(count("Road2 exit Wheel"), 0u);
+    EXPECT_EQ(count("Wheel exit Road1"), 1u) << "the wheel's side hears the same";
+    EXPECT_EQ(count("Wheel enter Road2"), 1u);
+    EXPECT_EQ(log.size(), 6u);
 }
 
 TEST_F(Contacts, TriggerEnterOncePerPairAndAgainAfterLeaving) {
