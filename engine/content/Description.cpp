@@ -145,8 +145,15 @@ ContentResult parseObject(const Json& j, const std::string& file, const LayerTab
             ComponentDesc desc;
             desc.type = type->get<std::string>();
             desc.index = i;
+            if (auto en = c.find("enabled"); en != c.end()) {
+                ContentLocation ce = ci;
+                ce.component = desc.type;
+                ce.key = "enabled";
+                if (!en->is_boolean()) return ContentResult::failure(ce.format("expected true or false"));
+                desc.enabled = en->get<bool>();
+            }
             for (auto f = c.begin(); f != c.end(); ++f)
-                if (f.key() != "type") desc.fields[f.key()] = f.value();
+                if (f.key() != "type" && f.key() != "enabled") desc.fields[f.key()] = f.value();
             out.components.push_back(std::move(desc));
         }
     }

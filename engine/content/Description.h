@@ -20,7 +20,8 @@ inline constexpr int kMaxObjectDepth = 48;
 
 struct ComponentDesc {
     std::string type;
-    Json fields = Json::object();  // the component's keys other than "type"
+    Json fields = Json::object();  // the component's keys other than "type" and "enabled"
+    bool enabled = true;           // "enabled": false authors a component switched off
     size_t index = 0;              // position in the object's list
 };
 

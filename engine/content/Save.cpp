@@ -43,6 +43,7 @@ Json writeObject(const GameObject& o, WriteContext& paths, const ContentLibrary*
         if (!info) continue;  // the transform, and types content cannot name
         Json cj = Json::object();
         cj["type"] = info->name;
+        if (!c.enabled()) cj["enabled"] = false;
         for (const FieldInfo& f : info->fields) cj[f.name] = f.write(c, paths);
         components.push_back(std::move(cj));
     }

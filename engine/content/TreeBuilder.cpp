@@ -208,6 +208,8 @@ void TreeBuilder::addComponent(Node& node, const ComponentDesc& c, Scope* scope,
     }
     if (!made) return fail(where.format("cannot be made"));
     Component* comp = made.get();
+    // Before the object is built, so a component authored off never gets on enable or a first frame.
+    if (!c.enabled) comp->setEnabled(false);
     if (node.object)
         node.object->addComponent(std::move(made));  // not built yet: no hook runs
     else

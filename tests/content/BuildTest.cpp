@@ -4,6 +4,7 @@
 
 #include "ContentFixture.h"
 #include "engine/content/Instantiate.h"
+#include "engine/content/Save.h"
 
 namespace contenttest {
 namespace {
@@ -125,6 +126,31 @@ TEST_F(BuildTest, InactiveObjectsAreBuiltButNotCreated) {
     EXPECT_TRUE(events().empty());
     off->setActive(true);
     EXPECT_EQ(events().size(), 4u);  // on create and on enable of both probes
+}
+
+TEST_F(BuildTest, AComponentAuthoredOffIsCreatedButNeverEnabled) {
+    files.copyTestData();
+    files.write("scenes/Level1.json", R"({"objects": [
+        {"name": "Quiet", "components": [{"type": "Probe", "enabled": false, "count": 3}]}]})");
+    ASSERT_TRUE(library->open(files.dir()));
+    ASSERT_TRUE(library->buildScene("Level1"));
+    auto* probe = root("Quiet")->getComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_FALSE(probe->enabled());
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_EQ(events(), (std::vector<std::string>{"Probe.OnCreate Quiet none"}));
+    // Saved as authored, so a clone stays off too.
+    EXPECT_EQ(saveObject(*root("Quiet"))["components"][0]["enabled"], false);
+}
+
+TEST_F(BuildTest, AnEnabledFlagThatIsNotTrueOrFalseIsNamed) {
+    files.copyTestData();
+    files.write("scenes/Level1.json", R"({"objects": [{"name": "Quiet", "components": [{"type": "Probe", "enabled": 0}]}]})");
+    ASSERT_TRUE(library->open(files.dir()));
+    ContentResult r = library->buildScene("Level1");
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.message.find("object 'Quiet'"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("expected true or false"), std::string::npos) << r.message;
 }
 
 TEST_F(BuildTest, TheEngineLoadsScenesThroughTheBuildList) {
