@@ -94,17 +94,15 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     for (; frames < args.maxFrames; ++frames) {
         e.runFrame(1.0f / 60.0f);
-        engine::Json f = engine::Json::object();
-        game::addGameFigures(e, f);
-        peakSegments = std::max(peakSegments, f["segmentsActive"].get<size_t>() + f["segmentsPooled"].get<size_t>());
-        peakScenery = std::max(peakScenery, f["sceneryAlive"].get<size_t>());
+        GameManager* hub = GameManager::Instance();
+        const RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;
+        if (road) peakSegments = std::max(peakSegments, road->segmentsActive() + road->segmentsPooled());
+        peakScenery = std::max(peakScenery, game::sceneryAlive(e));
         peakObjects = std::max(peakObjects, e.objectCount());
         if (pilot.levelFinished()) break;
         // The level is over once the van has reached the store (placed at the road's lay point), or
         // at the latest 20 s after the store was placed.
-        GameManager* hub = GameManager::Instance();
         if (hub && hub->storeSpawned) {
-            const RoadGeneratorDynamic* road = hub->roadGenerator.get();
             const PlayerController* van = hub->playerController.get();
             if (road && van && van->transform().position().z >= road->newSpawnPos.z) break;
             if (++framesAfterStore > 60 * 20) break;

@@ -22,6 +22,8 @@ engine::Json vehicleFigures(const GameManager* hub) {
     return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"speed", speed}};
 }
 
+}  // namespace
+
 size_t sceneryAlive(const engine::Engine& engine) {
     size_t alive = 0;
     for (const engine::GameObject* root : engine.rootObjects()) {
@@ -31,8 +33,6 @@ size_t sceneryAlive(const engine::Engine& engine) {
     }
     return alive;
 }
-
-}  // namespace
 
 void addGameFigures(engine::Engine& engine, engine::Json& summary) {
     const GameManager* hub = GameManager::Instance();

@@ -2,6 +2,8 @@
 // The game's figures in a run's summary (towertaxi --summary): where the run stands in the level
 // flow, the player's money, the level's end, the vehicle, and how much of the road and scenery is
 // alive (the pool and the eraser keep these bounded whatever the level's length).
+#include <cstddef>
+
 #include "engine/content/Fields.h"
 
 namespace engine { class Engine; }
@@ -17,5 +19,8 @@ namespace game {
 ///   "segmentsActive", "segmentsPooled"   road segments in use and idle in the pool
 ///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
 void addGameFigures(engine::Engine& engine, engine::Json& summary);
+
+/// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".
+size_t sceneryAlive(const engine::Engine& engine);
 
 }  // namespace game

@@ -88,19 +88,58 @@ TEST(LevelRun, TheAutopilotDrivesLevelOneToTheStore) {
     EXPECT_GT(van.y, -0.5f);
 }
 
-TEST(LevelRun, TheLongestLevelKeepsNoMoreAliveThanTheShortest) {
-    scenetest::LivePeaks peaks[2];
-    int levels[2] = {1, 3};
+TEST(LevelRun, WhatTheLevelKeepsAliveDoesNotGrowAlongTheRoad) {
+    HeadlessGame game("along-level3", 3);
+    ASSERT_TRUE(game.ok());
+    game.useAutopilot();
+    struct Sample { size_t objects, scenery, segments; };
+    auto sampleAt = [&](float z) {
+        EXPECT_TRUE(game.runUntil([&] { return game.van() && game.van()->transform().position().z >= z; },
+                                  kLevelFrameCap));
+        return Sample{game.engine().objectCount(), game::sceneryAlive(game.engine()), game.road()->segmentsActive()};
+    };
+    Sample early = sampleAt(300), late = sampleAt(900);
+    ASSERT_FALSE(game.hub()->storeSpawned);  // both samples are taken while the eraser still works
+    // The same stretch of road and roadside around the van, three times further on.
+    EXPECT_LE(late.segments, early.segments + 1);
+    EXPECT_NEAR(double(late.scenery), double(early.scenery), 0.25 * early.scenery);
+    EXPECT_NEAR(double(late.objects), double(early.objects), 0.15 * early.objects);
+    // Every segment the pool ever made is still in use or idle: no more than at the start of the level.
+    EXPECT_LE(game.peaks().segmentsAll, 16u);
+}
+
+TEST(LevelRun, TheLongestLevelMakesNoMoreSegmentsThanTheShortest) {
+    size_t made[2] = {0, 0};
+    const int levels[2] = {1, 3};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(levels[i]);
         HeadlessGame game("bounded-" + std::to_string(levels[i]), levels[i]);
         ASSERT_TRUE(game.ok());
         game.useAutopilot();
         ASSERT_TRUE(game.runUntil([&] { return game.hub() && game.hub()->storeSpawned; }, kLevelFrameCap));
-        peaks[i] = game.peaks();
+        made[i] = game.peaks().segmentsAll;
     }
-    EXPECT_LE(peaks[1].segmentsAll, peaks[0].segmentsAll + 2);
-    EXPECT_LE(peaks[1].scenery, peaks[0].scenery + 40);
+    EXPECT_EQ(made[1], made[0]);
+}
+
+// Waits for the physics world to stop solving contacts that are not touching yet: a wheel sliding
+// over the seam between two segments' colliders is otherwise thrown up by the next segment's edge.
+TEST(LevelRun, DISABLED_TheVansWheelsStayOnTheRoadAcrossEverySeam) {
+    HeadlessGame game("seams");
+    ASSERT_TRUE(game.ok());
+    game.useAutopilot();
+    float highest = 0, atZ = 0;
+    bool reached = game.runUntil(
+        [&] {
+            if (!game.van()) return false;
+            engine::Vec3 p = game.van()->transform().position();
+            if (p.y > highest) highest = p.y, atZ = p.z;
+            return game.hub()->storeSpawned && p.z > game.road()->newSpawnPos.z;
+        },
+        kLevelFrameCap);
+    ASSERT_TRUE(reached);
+    // The van's origin lies at the bottom of its wheels: on the road it stays at y = 0.
+    EXPECT_LT(highest, 0.1f) << "the van left the road at z = " << atZ;
 }
 
 }  // namespace
