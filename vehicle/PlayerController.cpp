@@ -8,10 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
-#if __has_include("engine/ui/Text.h")
 #include "engine/ui/Text.h"
-#define TT_HAS_TEXT 1
-#endif
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "hud/UI_Manager.h"
@@ -162,9 +159,7 @@ void PlayerController::OnPhysicsStep() {
                 if (Wheel* wh = wheel.get()) wh->StopSkids();
         }
 
-#ifdef TT_HAS_TEXT
         if (engine::Text* label = speedText.get()) label->setText(fmt::format("{:.1f}", sideMoveIndex));
-#endif
         body.setVelocity(Vec3(v.x * sideDamping, v.y, v.z));
         lastHorizontalVelocity = body.velocity().x;
     }
