@@ -29,6 +29,7 @@ const std::vector<std::pair<ConditionMode, const char*>>& enumNames(ConditionMod
 }
 
 void Animator::describe(Fields<Animator>& f) {
+    f.field("controller", &Animator::controller);
     f.field("parameters", &Animator::parameters);
     f.field("states", &Animator::states);
     f.field("transitions", &Animator::transitions);
@@ -37,6 +38,15 @@ void Animator::describe(Fields<Animator>& f) {
 }
 
 void Animator::onCreated() {
+    if (const AnimatorController* c = controller.get()) {
+        if (!states.empty() || !parameters.empty() || !transitions.empty())
+            logWarn("animator on '{}': controller '{}' replaces the machine written beside it", name(), controller.name());
+        parameters = c->parameters;
+        states = c->states;
+        transitions = c->transitions;
+        defaultState = c->defaultState;
+        values_.clear();
+    }
     if (!startEnabled) setEnabled(false);
     if (AnimationSystem* system = AnimationSystem::of(engine())) system->add(*this);
     for (const std::string& problem : validate()) logWarn("animator on '{}': {}", name(), problem);

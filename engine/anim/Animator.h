@@ -5,6 +5,7 @@
 //
 //   {"type": "Animator", "defaultState": "Idle", "startEnabled": false,
 //    "parameters": [...], "states": [...], "transitions": [...]}      (see AnimatorTypes.h)
+//   {"type": "Animator", "controller": "PersonAnimator"}              (a shared machine, AnimatorController.h)
 //
 // Semantics:
 //  - Each update first takes at most one transition: the "any" transitions in authored order, then
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorTypes.h"
 #include "engine/anim/BodyPose.h"
 #include "engine/content/Fields.h"
@@ -39,6 +41,7 @@ struct Clip;
 
 class Animator : public Component {
 public:
+    AnimatorControllerRef controller;  // when set, its machine replaces the fields below on create
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;

@@ -1,6 +1,7 @@
 #pragma once
-// An engine with animators and a content folder holding content/templates/Person.json, copied from the
-// source tree so that the tests read the figure the game ships.
+// An engine with animators and a content folder holding the person figure (content/templates/Person.json,
+// PersonFigure.json and assets/PersonAnimator.json), copied from the source tree so that the tests read
+// the figure the game ships.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,8 +32,10 @@ public:
                ("tt_person_" + std::to_string(::getpid()) + "_" + std::to_string(++counter)) / "content";
         std::filesystem::create_directories(dir_ / "templates");
         std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::copy_file(std::filesystem::path(TT_SOURCE_CONTENT_DIR) / "templates/Person.json",
-                                   dir_ / "templates/Person.json", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directories(dir_ / "assets");
+        for (const char* file : {"templates/Person.json", "templates/PersonFigure.json", "assets/PersonAnimator.json"})
+            std::filesystem::copy_file(std::filesystem::path(TT_SOURCE_CONTENT_DIR) / file, dir_ / file,
+                                       std::filesystem::copy_options::overwrite_existing);
         write("build.json", R"({"scenes": ["Empty"]})");
         write("scenes/Empty.json", R"({"name": "Empty", "objects": []})");
     }
@@ -51,21 +54,24 @@ public:
         if (!opened) throw std::runtime_error(opened.message);
         return library;
     }
-    /// A person standing at `position`, facing +z unless turned.
-    static GameObject& spawn(ContentLibrary& library, const Vec3& position = Vec3(0), const Quat& rotation = identityRotation()) {
-        ContentResult r;
-        GameObject* p = library.instantiate("Person", Pose{position, rotation}, nullptr, &r);
-        if (!p) throw std::runtime_error(r.message);
-        return *p;
-    }
-
-private:
+    /// Adds a file to the folder (before open).
     void write(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((dir_ / rel).parent_path());
         FILE* f = std::fopen((dir_ / rel).c_str(), "wb");
         if (!f) throw std::runtime_error("cannot write " + rel);
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
+    /// A person standing at `position`, facing +z unless turned.
+    static GameObject& spawn(ContentLibrary& library, const Vec3& position = Vec3(0), const Quat& rotation = identityRotation(),
+                             const std::string& templateName = "Person") {
+        ContentResult r;
+        GameObject* p = library.instantiate(templateName, Pose{position, rotation}, nullptr, &r);
+        if (!p) throw std::runtime_error(r.message);
+        return *p;
+    }
+
+private:
     std::filesystem::path dir_;
 };
 

@@ -11,7 +11,14 @@ namespace {
 
 class PersonTemplate : public ::testing::Test {
 protected:
-    void SetUp() override { library = &content.open(engine); }
+    void SetUp() override {
+        // People by the road: the same figure and machine, switched on later by the game.
+        content.write("templates/WaitingPerson.json", R"({"name": "WaitingPerson", "template": "PersonFigure",
+            "components": [{"type": "Animator", "controller": "PersonAnimator", "startEnabled": false}]})");
+        content.write("templates/Broken.json", R"({"name": "Broken", "template": "PersonFigure",
+            "components": [{"type": "Animator", "controller": "NoSuchMachine"}]})");
+        library = &content.open(engine);
+    }
     GameObject& spawn() { return PersonContent::spawn(*library); }
     /// The lowest point of either shoe (world y).
     static float lowestFoot(const GameObject& person) {
@@ -53,6 +60,26 @@ TEST_F(PersonTemplate, HasTheLimbsAndTheParametersTheGameUses) {
         EXPECT_TRUE(anim->isTriggerSet(t)) << t;
         anim->resetTrigger(t);
     }
+}
+
+TEST_F(PersonTemplate, SharedMachineCanStartSwitchedOff) {
+    GameObject& waiting = PersonContent::spawn(*library, Vec3(0), identityRotation(), "WaitingPerson");
+    Animator& anim = *waiting.getComponent<Animator>();
+    EXPECT_FALSE(anim.enabled());
+    EXPECT_EQ(anim.validate(), std::vector<std::string>{});
+    EXPECT_TRUE(anim.hasParameter("Move"));
+    const Transform* arm = waiting.transform().find("Hips/Torso/ArmL");
+    Quat rest = arm->localRotation();
+    engine.runFrames(30, 1.0f / 60.0f);
+    EXPECT_EQ(arm->localRotation(), rest);  // held in the rest pose while off
+    anim.setEnabled(true);
+    engine.runFrames(30, 1.0f / 60.0f);
+    EXPECT_EQ(anim.currentState(), "Idle");
+    EXPECT_NE(arm->localRotation(), rest);
+
+    ContentResult r;
+    EXPECT_EQ(library->instantiate("Broken", Pose{}, nullptr, &r), nullptr);
+    EXPECT_NE(r.message.find("NoSuchMachine"), std::string::npos) << r.message;
 }
 
 TEST_F(PersonTemplate, GameSettingsReachTheirClips) {
