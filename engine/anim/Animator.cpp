@@ -34,7 +34,6 @@ void Animator::describe(Fields<Animator>& f) {
     f.field("states", &Animator::states);
     f.field("transitions", &Animator::transitions);
     f.field("defaultState", &Animator::defaultState);
-    f.field("startEnabled", &Animator::startEnabled);
 }
 
 void Animator::onCreated() {
@@ -47,7 +46,6 @@ void Animator::onCreated() {
         defaultState = c->defaultState;
         values_.clear();
     }
-    if (!startEnabled) setEnabled(false);
     if (AnimationSystem* system = AnimationSystem::of(engine())) system->add(*this);
     for (const std::string& problem : validate()) logWarn("animator on '{}': {}", name(), problem);
 }

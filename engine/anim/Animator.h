@@ -3,7 +3,7 @@
 // (the children "Hips", "Torso", "ArmL", ... of its object, see BodyPose.h), driven by float, bool and
 // trigger parameters. The AnimationSystem advances every live animator once a frame in scaled time.
 //
-//   {"type": "Animator", "defaultState": "Idle", "startEnabled": false,
+//   {"type": "Animator", "defaultState": "Idle", "enabled": false,
 //    "parameters": [...], "states": [...], "transitions": [...]}      (see AnimatorTypes.h)
 //   {"type": "Animator", "controller": "PersonAnimator"}              (a shared machine, AnimatorController.h)
 //
@@ -17,7 +17,7 @@
 //    still, -1 backwards: the rewind plays people backwards). A looping state wraps around either way;
 //    another stops at the start or the end of its clip.
 //  - A transition cross-fades from the old pose over `duration` seconds of playback.
-//  - A disabled animator (setEnabled(false), or "startEnabled": false in content) holds its pose and
+//  - A disabled animator (setEnabled(false), or "enabled": false in content) holds its pose and
 //    its state: no transition, no clip time, no limb moves. Parameters can still be set; enabling it
 //    again carries on from where it stopped.
 //  - Limbs are found by name among the object's descendants at the first update; the pose they have
@@ -46,7 +46,6 @@ public:
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     std::string defaultState;        // "" : the first state
-    bool startEnabled = true;        // false: the animator starts switched off (people start after a delay)
 
     static void describe(Fields<Animator>& f);
 

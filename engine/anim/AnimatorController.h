@@ -3,7 +3,7 @@
 // share one: the person figure's, say, whether its animator starts on (bystanders) or off (people by
 // the road, who start after a delay).
 //
-//   {"type": "Animator", "controller": "PersonAnimator", "startEnabled": false}
+//   {"type": "Animator", "controller": "PersonAnimator", "enabled": false}
 //
 // The asset holds {"defaultState", "parameters", "states", "transitions"} as an Animator does (see
 // AnimatorTypes.h). It is read once, when the first file that names it is loaded, and lives as long

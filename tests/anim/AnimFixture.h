@@ -45,7 +45,7 @@ protected:
         a->parameters = std::move(params);
         a->states = std::move(states);
         a->transitions = std::move(transitions);
-        a->startEnabled = startEnabled;
+        if (!startEnabled) a->setEnabled(false);  // as a file's "enabled": false does, before the object is built
         return static_cast<Animator&>(root->addComponent(std::move(a)));
     }
 
