@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "RenderTestScene.h"
@@ -83,8 +84,12 @@ TEST_F(FrameOutput, TheDebugViewDrawsTheLineSourcesOnlyWhenOn) {
     EXPECT_EQ(asked, 1);
     Vec2 corner = pixelOf(Vec3(2, 3, 0));
     EXPECT_GT(on.count(int(corner.x) - 4, int(corner.y) - 4, int(corner.x) + 4, int(corner.y) + 4, outline), 3);
-    // The timing graph along the bottom.
-    EXPECT_GT(on.count(0, on.height * 3 / 4, on.width, on.height, outline), 20);
+    // The timing graph along the bottom (its marks at 1/60 s and 1/30 s, whatever the timings).
+    Frame offBottom = off, onBottom = on;
+    const size_t quarter = static_cast<size_t>(on.width) * (on.height * 3 / 4) * 4;
+    std::fill(offBottom.rgba.begin(), offBottom.rgba.begin() + static_cast<long>(quarter), 0);
+    std::fill(onBottom.rgba.begin(), onBottom.rgba.begin() + static_cast<long>(quarter), 0);
+    EXPECT_GT(onBottom.differences(offBottom), 200);
 }
 
 TEST(Screenshot, RefusesPathsThatAreNotPngFilesInAFolderThatExists) {

@@ -1,0 +1,28 @@
+// The sanitizer build of the render tests: the OpenGL driver (Mesa, through EGL or GLX) keeps a few
+// small allocations for the life of the process and loses some when its context goes. They are not
+// ours. The driver's libraries are kept loaded so that the leak checker can name them, and their
+// leaks are suppressed; a leak in our own code still fails the test.
+#include <dlfcn.h>
+
+#include <initializer_list>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libLLVM\n"
+           "leak:libEGL.so\n"
+           "leak:libGLX.so\n"
+           "leak:libGLdispatch.so\n";
+}
+
+namespace {
+struct KeepDriverLoaded {
+    KeepDriverLoaded() {
+        for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+    }
+} keepDriverLoaded;
+}  // namespace
