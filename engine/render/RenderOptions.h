@@ -16,6 +16,9 @@ struct RenderOptions {
     bool vsync = true;
     /// Multisample anti-aliasing of the 3D scene; 0 or 1 switches it off.
     int msaaSamples = 4;
+    /// Ask for an OpenGL ES 3.0 context only, as phones give (tests check that the shaders stay in
+    /// the ES subset). Otherwise desktop OpenGL 3.3 core comes first and ES is the fallback.
+    bool glesOnly = false;
 };
 
 }  // namespace engine

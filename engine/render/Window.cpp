@@ -45,6 +45,7 @@ std::unique_ptr<Window> Window::open(const RenderOptions& options, std::string& 
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     std::string attempts;
     for (const ContextKind& kind : kKinds) {
+        if (options.glesOnly && !kind.gles) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
@@ -56,7 +57,8 @@ std::unique_ptr<Window> Window::open(const RenderOptions& options, std::string& 
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, flags);
         if (!w->window_) {
-            attempts += std::string(attempts.empty() ? "" : "; ") + SDL_GetError();
+            std::string why = SDL_GetError();
+            if (attempts.find(why) == std::string::npos) attempts += (attempts.empty() ? "" : "; ") + why;
             continue;
         }
         w->context_ = SDL_GL_CreateContext(w->window_);

@@ -135,5 +135,37 @@ TEST_F(SceneRender, WithoutACameraOnlyTheBackgroundIsDrawn) {
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
 }
 
+TEST(SceneRenderGles, TheShadersStayInTheGlEs3Subset) {
+    // The Android build gets an OpenGL ES 3.0 context: the same scene must draw the same there.
+    Engine e;
+    RenderOptions options;
+    options.offscreenOk = true;
+    options.hidden = true;
+    options.vsync = false;
+    options.glesOnly = true;
+    RenderSystem* rs = RenderSystem::install(e, options);
+    if (!rs) GTEST_SKIP() << "no OpenGL ES 3.0 context can be had here";
+    ASSERT_TRUE(rs->window().isGles());
+    GameObject& cam = e.createObject("Camera");
+    cam.transform().setPosition(Vec3(0, 7, -9));
+    cam.transform().lookAt(Vec3(0, 0, 6));
+    cam.addComponent<Camera>();
+    GameObject& van = e.createObject("Van");
+    van.transform().setPosition(Vec3(0, 0, 4));
+    Model& m = van.addComponent<Model>();
+    ModelPart body;
+    body.mesh = MeshKind::capsule;
+    body.size = Vec3(2, 3, 2);
+    body.position = Vec3(0, 1.5f, 0);
+    body.color = kVanYellow;
+    m.parts.push_back(body);
+    m.castShadow = true;
+    e.runFrames(2, 1.0f / 60);
+    Frame f;
+    ASSERT_TRUE(rs->readLastFrame(f.rgba, f.width, f.height));
+    EXPECT_GT(f.count(0, 0, f.width, f.height, isVanYellow), 2000);
+    EXPECT_GE(rs->drawCallsLastFrame(), 2);
+}
+
 }  // namespace
 }  // namespace rendertest
