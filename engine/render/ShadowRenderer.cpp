@@ -13,17 +13,47 @@
 namespace engine {
 
 namespace {
-constexpr float kStandingLift = 0.6f;   // a model standing this much above the ground plane casts on what it stands on
+constexpr float kStandingLift = 0.3f;   // a model standing this much above the ground plane casts on what it stands on
 constexpr float kFadeHeight = 6.0f;     // world units above its ground where a shadow has faded out
 constexpr float kSurfaceOffset = 0.02f; // above the surface, against z-fighting
+constexpr float kMargin = 0.15f;        // world units the blob reaches beyond the footprint
 }  // namespace
+
+// The bounds of a model and of the models on the objects below it (a person's limbs), in the model's
+// local space: the shadow covers the whole figure and lies under its feet.
+LocalBounds shadowBounds(const Model& m, std::vector<Model*>& scratch) {
+    LocalBounds b = m.localBounds();
+    scratch.clear();
+    m.gameObject().getComponentsInChildren<Model>(scratch);
+    if (scratch.size() <= 1) return b;
+    const Mat4 worldToModel = glm::inverse(m.transform().localToWorld());
+    for (const Model* d : scratch) {
+        if (d == &m || !d->isLive()) continue;
+        LocalBounds db = d->localBounds();
+        if (db.empty) continue;
+        Mat4 toModel = worldToModel * d->transform().localToWorld();
+        for (int i = 0; i < 8; ++i) {
+            Vec3 corner(i & 1 ? db.max.x : db.min.x, i & 2 ? db.max.y : db.min.y, i & 4 ? db.max.z : db.min.z);
+            Vec3 p(toModel * Vec4(corner, 1));
+            if (b.empty) {
+                b.min = b.max = p;
+                b.empty = false;
+            } else {
+                b.min = glm::min(b.min, p);
+                b.max = glm::max(b.max, p);
+            }
+        }
+    }
+    return b;
+}
 
 void collectBlobShadows(const std::vector<Model*>& models, const FrameView& view, std::vector<BlobShadow>& out) {
     out.clear();
     const FrameLight& light = view.light;
+    std::vector<Model*> scratch;
     for (const Model* m : models) {
         if (!m->castShadow) continue;
-        LocalBounds b = m->localBounds();
+        LocalBounds b = shadowBounds(*m, scratch);
         if (b.empty) continue;
         const Transform& t = m->transform();
         Vec3 scale = glm::abs(t.lossyScale());
@@ -43,14 +73,15 @@ void collectBlobShadows(const std::vector<Model*>& models, const FrameView& view
         Vec2 r = glm::length(Vec2(right.x, right.z)) > 1e-3f ? glm::normalize(Vec2(right.x, right.z)) : Vec2(1, 0);
         Vec2 f = glm::length(Vec2(forward.x, forward.z)) > 1e-3f ? glm::normalize(Vec2(forward.x, forward.z))
                                                                    : Vec2(-r.y, r.x);
-        float spread = 1.15f + height * 0.08f;
+        float spread = 1.2f + height * 0.08f;
         Vec2 slide = -Vec2(light.toLight.x, light.toLight.z) / std::max(light.toLight.y, 0.3f) * std::min(height, 3.0f) * 0.5f;
         Vec3 ground3(centre.x + slide.x, ground + kSurfaceOffset, centre.z + slide.y);
-        float radius = std::max(half.x, half.z) * spread;
-        if (!view.sees(ground3, radius)) continue;
+        // A soft margin beyond the footprint, so that thin figures (people) still get a blob.
+        float halfLength = half.z * spread + kMargin, halfWidth = half.x * spread + kMargin;
+        if (!view.sees(ground3, std::max(halfLength, halfWidth))) continue;
         BlobShadow s;
         s.centre = Vec4(ground3, opacity);
-        s.axes = Vec4(f * half.z * spread, r * half.x * spread);
+        s.axes = Vec4(f * halfLength, r * halfWidth);
         out.push_back(s);
     }
 }

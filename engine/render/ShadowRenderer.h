@@ -1,7 +1,8 @@
 #pragma once
-// Soft blob shadows under the models that cast one, all in one instanced draw. A shadow lies on the
-// ground plane of the scene's lighting (groundHeight), or on whatever the model stands on when that
-// is a little higher (a pavement), and fades as the model rises.
+// Soft blob shadows under the models that cast one, all in one instanced draw. A shadow covers the
+// model and the models on the objects below it (a person's limbs). It lies on the ground plane of
+// the scene's lighting (groundHeight), or on whatever the model stands on when that is a little
+// higher (a pavement, up to 0.3 units), and fades as the model rises.
 #include <epoxy/gl.h>
 
 #include <string>

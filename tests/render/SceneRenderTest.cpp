@@ -105,6 +105,29 @@ TEST_F(SceneRender, MovingModelsCastABlobShadowOnTheRoad) {
     EXPECT_NEAR(with.meanBrightness(far, 10), without.meanBrightness(far, 10), 0.002f);
 }
 
+TEST_F(SceneRender, AFiguresShadowLiesUnderItsFeetOnThePavement) {
+    // A person: the shadow is cast by the hips, the feet are on a child object, the pavement is
+    // a step above the road.
+    addCamera(Vec3(0, 6, -4), Vec3(0, 0, 2));
+    addLighting();
+    addBox("Pavement", Vec3(0, 0.08f, 2), Vec3(6, 0.16f, 6), Color{0.8f, 0.78f, 0.74f, 1});
+    Model& hips = addBox("Hips", Vec3(0, 1.0f, 2), Vec3(0.35f, 0.2f, 0.2f), Color{0.2f, 0.3f, 0.5f, 1});
+    GameObject& legs = engine_->createObject("Legs", &hips.transform());
+    legs.transform().setLocalPosition(Vec3(0, -0.45f, 0));
+    Model& legModel = legs.addComponent<Model>();
+    ModelPart leg;
+    leg.size = Vec3(0.3f, 0.78f, 0.2f);
+    leg.color = Color{0.2f, 0.3f, 0.5f, 1};
+    legModel.parts.push_back(leg);
+    // Just in front of the feet, on the pavement.
+    Vec2 feet = pixelOf(Vec3(0, 0.16f, 1.8f));
+    Frame without = renderFrames(1);
+    hips.castShadow = true;
+    Frame with = renderFrames(1);
+    renderer_->saveScreenshot(TT_TEST_BINARY_DIR "/render_figure_shadow.png");
+    EXPECT_LT(with.meanBrightness(feet, 4), without.meanBrightness(feet, 4) - 0.05f);
+}
+
 TEST_F(SceneRender, ARoadSceneOfManyModelsStaysWithinTheDrawCallBudget) {
     addCamera();
     addLighting();
