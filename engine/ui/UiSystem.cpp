@@ -50,6 +50,8 @@ bool UiSystem::Impl::start(std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;   // no imgui.ini next to the game
     io.LogFilename = nullptr;
+    // The pointer image is the game's (setPointerImage): Dear ImGui must not swap it each frame.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 8;
     Window& w = render.window();

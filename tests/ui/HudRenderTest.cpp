@@ -2,6 +2,8 @@
 // player would see of its text, its faded groups, its bar and a floating label.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCanvas.h"
@@ -208,6 +211,15 @@ TEST_P(HudDebugView, TimingsAppearOnlyWithTheDebugView) {
     render->saveScreenshot(std::filesystem::path(TT_TEST_BINARY_DIR) / "hud_debug.png");
     EXPECT_GT(on.count(corner, density(), panel), 2000);
     EXPECT_GT(on.count(corner, density(), letters), lettersOff + 100);
+}
+
+TEST_P(HudDebugView, PointerImageReplacesTheSystemPointer) {
+    ASSERT_TRUE(setPointerImage(TextureRef("icon:Hand"), {16, 2}));
+    draw();
+    draw();  // and stays: nothing puts the system's arrow back each frame
+    if (render->window().videoDriver() == "offscreen") GTEST_SKIP() << "the offscreen video driver draws no pointer";
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, HudDebugView, ::testing::Values(Vec2(540, 960)));
