@@ -118,7 +118,7 @@ void PlayerController::OnPhysicsStep() {
         deltaLerp = engine::inverseLerp(1, 2, deltaHorizontalVelocity);
 
         // Roll into the steering while within the roll limit; past it, steering further into the
-        // roll stops it and the low side throws sparks.
+        // roll stops it, and sparks fly on the side it is steered to.
         const float z = engine::toEuler(body.rotation()).z;
         const float limit = maxTiltAngle;
         if (z < limit || z > 360 - limit) {
