@@ -6,8 +6,10 @@
 //
 // Counters per frame: draw_calls (our own draws; the HUD's Dear ImGui draws are not counted),
 // cpu_ms (CPU time building the frame: particle and trail updates, gathering, uploads, issuing the
-// draws and the HUD; not waiting for the driver), instances, particles; and fps (whole frames per
-// wall second, game update included, presented to the window).
+// draws and the HUD; not waiting for the driver; with Mesa's software renderer this includes its
+// vertex work, done inside the draw calls), gather_ms (the part of cpu_ms in our own code: effect
+// updates, gathering, culling, sorting), hud_ms (the part of cpu_ms drawing the HUD), instances, particles; and fps (whole frames per wall
+// second, game update included, presented to the window).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -92,13 +94,15 @@ void renderScene(benchmark::State& state, const std::string& scene) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double drawCalls = 0, cpuMs = 0, instances = 0, particles = 0;
+    double drawCalls = 0, cpuMs = 0, gatherMs = 0, overlayMs = 0, instances = 0, particles = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         stage.engine->runFrame(1.0f / 60);
         const FrameStats& s = stage.render->lastFrameStats();
         drawCalls += s.drawCalls;
         cpuMs += s.cpuMs;
+        gatherMs += s.gatherMs;
+        overlayMs += s.overlayMs;
         instances += s.meshInstances;
         particles += s.particles;
         ++frames;
@@ -106,6 +110,8 @@ void renderScene(benchmark::State& state, const std::string& scene) {
     const double n = static_cast<double>(frames);
     state.counters["draw_calls"] = drawCalls / n;
     state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["gather_ms"] = gatherMs / n;
+    state.counters["hud_ms"] = overlayMs / n;
     state.counters["instances"] = instances / n;
     state.counters["particles"] = particles / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);

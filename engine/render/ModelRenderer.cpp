@@ -1,5 +1,7 @@
 #include "engine/render/ModelRenderer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -32,7 +34,16 @@ void addInstance(MeshBatches& out, UnitMesh mesh, const Mat4& world, const Vec4&
                                     glm::dot(Vec3(world[2]), Vec3(world[2])));
     if (!view.sees(centre, radius)) return;
     auto& list = color.w < 0.999f ? out.transparent[static_cast<int>(mesh)] : out.opaque[static_cast<int>(mesh)];
-    list.push_back({world, color, surface});
+    MeshInstance inst;
+    inst.world = world;
+    // Sizes scale the unit meshes unevenly: normals need the inverse transpose (a part squashed
+    // flat keeps its plain matrix).
+    glm::mat3 m(world);
+    glm::mat3 n = std::fabs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+    for (int c = 0; c < 3; ++c) inst.normal[c] = Vec4(n[c], 0);
+    inst.color = color;
+    inst.surface = surface;
+    list.push_back(inst);
 }
 
 }  // namespace
@@ -80,6 +91,14 @@ void collectMeshInstances(const std::vector<Model*>& models, const FrameView& vi
             }
         }
     }
+    // Near first: what is hidden behind them fails the depth test before it is shaded (the software
+    // renderer spends most of a frame shading). See-through parts go far first, so they blend right.
+    Vec3 viewZ(view.view[0][2], view.view[1][2], view.view[2][2]);
+    auto depth = [&viewZ](const MeshInstance& i) { return glm::dot(viewZ, Vec3(i.world[3])); };
+    for (auto& list : out.opaque)
+        std::sort(list.begin(), list.end(), [&](const MeshInstance& a, const MeshInstance& b) { return depth(a) < depth(b); });
+    for (auto& list : out.transparent)
+        std::sort(list.begin(), list.end(), [&](const MeshInstance& a, const MeshInstance& b) { return depth(a) > depth(b); });
 }
 
 void setLightUniforms(const GlProgram& program, const FrameView& view) {
@@ -119,7 +138,7 @@ bool ModelRenderer::init(bool gles, std::string& error) {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        for (GLuint a = 2; a <= 7; ++a) {
+        for (GLuint a = 2; a <= 10; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -174,6 +193,9 @@ int ModelRenderer::draw(const FrameView& view, bool transparent) {
                               reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                               reinterpret_cast<void*>(base + offsetof(MeshInstance, surface)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(8 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, normal) + c * sizeof(Vec4)));
         // The plane is one-sided but may be seen from below: draw it without culling.
         bool plane = i == static_cast<int>(UnitMesh::plane);
         if (plane) glDisable(GL_CULL_FACE);

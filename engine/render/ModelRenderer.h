@@ -16,9 +16,11 @@ namespace engine {
 
 class Model;
 
-/// One drawn mesh: its world matrix, colour and surface (emissive, shininess).
+/// One drawn mesh: its world matrix, the matrix for its normals, colour and surface (emissive,
+/// shininess). The normal matrix is worked out once per instance here rather than per vertex.
 struct MeshInstance {
     Mat4 world{1.0f};
+    Vec4 normal[3]{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};   // columns of the inverse transpose
     Vec4 color{1, 1, 1, 1};
     Vec4 surface{0, 0, 0, 0};
 };

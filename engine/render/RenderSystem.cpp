@@ -185,14 +185,17 @@ void RenderSystem::render() {
     // The overlays draw with their own state over the finished scene.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    Clock::time_point overlays = Clock::now();
     for (auto& overlay : m.overlays) {
         m.target.bindForDrawing();
         overlay();
     }
+    m.stats.overlayMs = msSince(overlays);
     m.target.bindForDrawing();
     if (m.debugView) m.drawDebug(view, camera != nullptr);
 
     m.stats.cpuMs = m.updateMs + msSince(start);
+    m.stats.gatherMs += m.updateMs;
     m.cpuMs[m.timingCursor] = static_cast<float>(m.stats.cpuMs);
     m.timingCursor = (m.timingCursor + 1) % kTimingHistory;
 
@@ -212,16 +215,22 @@ void RenderSystem::Impl::drawScene(const FrameView& view, RenderRegistry& regist
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
+    Clock::time_point gather = Clock::now();
     collectMeshInstances(registry.models, view, batches);
+    stats.gatherMs += msSince(gather);
     models.upload(batches);
     stats.meshInstances = static_cast<int>(batches.count());
     stats.drawCalls += models.drawOpaque(view);
 
+    gather = Clock::now();
     collectBlobShadows(registry.models, view, blobShadows);
+    stats.gatherMs += msSince(gather);
     stats.blobShadows = static_cast<int>(blobShadows.size());
     stats.drawCalls += shadows.draw(view, blobShadows);
 
+    gather = Clock::now();
     buildTrailTriangles(registry.trails, engine.time().time(), trailTriangles);
+    stats.gatherMs += msSince(gather);
     stats.trailTriangles = static_cast<int>(trailTriangles.size() / 3);
     stats.drawCalls += colors.drawTrails(view, trailTriangles);
 
@@ -234,7 +243,9 @@ void RenderSystem::Impl::drawScene(const FrameView& view, RenderRegistry& regist
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 
+    gather = Clock::now();
     collectParticles(registry.effects, view, particleInstances);
+    stats.gatherMs += msSince(gather);
     stats.particles = static_cast<int>(particleInstances.size());
     stats.drawCalls += particles.draw(view, particleInstances);
     glFrontFace(GL_CCW);

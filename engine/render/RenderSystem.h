@@ -29,6 +29,9 @@ struct FrameStats {
     int drawCalls = 0;          // our own draws of the frame (the overlays' are not counted)
     double cpuMs = 0;           // CPU time building the frame: particle and trail updates, gathering,
                                 // uploads, issuing draws and the overlays; not waiting for the driver
+    double overlayMs = 0;       // the part of cpuMs spent in the overlays (the HUD)
+    double gatherMs = 0;        // the part of cpuMs in our own code alone: particle and trail updates,
+                                // gathering, culling and sorting instances (no GL call)
     int meshInstances = 0;
     int particles = 0;
     int blobShadows = 0;

@@ -25,6 +25,9 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iSurface;   // x emissive, y shininess
+layout(location = 8) in vec3 iNormal0;   // the normal matrix's columns
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -34,8 +37,7 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // Sizes scale the unit meshes unevenly: normals need the inverse transpose.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
     vSurface = iSurface.xy;
     gl_Position = uViewProj * world;
