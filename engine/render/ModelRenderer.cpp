@@ -33,13 +33,15 @@ void addInstance(MeshBatches& out, UnitMesh mesh, const Mat4& world, const Vec4&
     float radius = 0.5f * std::sqrt(glm::dot(Vec3(world[0]), Vec3(world[0])) + glm::dot(Vec3(world[1]), Vec3(world[1])) +
                                     glm::dot(Vec3(world[2]), Vec3(world[2])));
     if (!view.sees(centre, radius)) return;
-    auto& list = color.w < 0.999f ? out.transparent[static_cast<int>(mesh)] : out.opaque[static_cast<int>(mesh)];
+    glm::mat3 m(world);
+    float det = glm::determinant(m);
+    int run = meshRun(mesh, det < 0);
+    auto& list = color.w < 0.999f ? out.transparent[run] : out.opaque[run];
     MeshInstance inst;
     inst.world = world;
     // Sizes scale the unit meshes unevenly: normals need the inverse transpose (a part squashed
     // flat keeps its plain matrix).
-    glm::mat3 m(world);
-    glm::mat3 n = std::fabs(glm::determinant(m)) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
+    glm::mat3 n = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(m)) : m;
     for (int c = 0; c < 3; ++c) inst.normal[c] = Vec4(n[c], 0);
     inst.color = color;
     inst.surface = surface;
@@ -149,12 +151,12 @@ bool ModelRenderer::init(bool gles, std::string& error) {
 
 void ModelRenderer::upload(const MeshBatches& batches) {
     staging_.clear();
-    for (int i = 0; i < kUnitMeshCount; ++i) {
+    for (int i = 0; i < kMeshRunCount; ++i) {
         opaqueOffset_[i] = staging_.size();
         opaqueCount_[i] = batches.opaque[i].size();
         staging_.insert(staging_.end(), batches.opaque[i].begin(), batches.opaque[i].end());
     }
-    for (int i = 0; i < kUnitMeshCount; ++i) {
+    for (int i = 0; i < kMeshRunCount; ++i) {
         transparentOffset_[i] = staging_.size();
         transparentCount_[i] = batches.transparent[i].size();
         staging_.insert(staging_.end(), batches.transparent[i].begin(), batches.transparent[i].end());
@@ -171,7 +173,7 @@ int ModelRenderer::drawTransparent(const FrameView& view) { return draw(view, tr
 int ModelRenderer::draw(const FrameView& view, bool transparent) {
     int calls = 0;
     bool programSet = false;
-    for (int i = 0; i < kUnitMeshCount; ++i) {
+    for (int i = 0; i < kMeshRunCount; ++i) {
         size_t count = transparent ? transparentCount_[i] : opaqueCount_[i];
         if (count == 0) continue;
         if (!programSet) {
@@ -181,7 +183,9 @@ int ModelRenderer::draw(const FrameView& view, bool transparent) {
             programSet = true;
         }
         size_t first = transparent ? transparentOffset_[i] : opaqueOffset_[i];
-        const GpuMesh& m = meshes_[i];
+        const int mesh = i / 2;
+        const bool mirrored = i % 2 == 1;
+        const GpuMesh& m = meshes_[mesh];
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         // GL 3.3 and GL ES 3.0 have no base instance: point the instance attributes at this mesh's run.
@@ -197,9 +201,11 @@ int ModelRenderer::draw(const FrameView& view, bool transparent) {
             glVertexAttribPointer(8 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                                   reinterpret_cast<void*>(base + offsetof(MeshInstance, normal) + c * sizeof(Vec4)));
         // The plane is one-sided but may be seen from below: draw it without culling.
-        bool plane = i == static_cast<int>(UnitMesh::plane);
+        bool plane = mesh == static_cast<int>(UnitMesh::plane);
         if (plane) glDisable(GL_CULL_FACE);
+        if (mirrored) glFrontFace(GL_CCW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, m.vertexCount, static_cast<GLsizei>(count));
+        if (mirrored) glFrontFace(GL_CW);
         if (plane) glEnable(GL_CULL_FACE);
         ++calls;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws every live model with one instanced draw per unit mesh (and one more per mesh for the
-// see-through parts), whatever the number of models: a road scene costs a handful of draw calls.
+// see-through parts, and for mirrored ones), whatever the number of models: a road scene costs a
+// handful of draw calls.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -25,10 +26,15 @@ struct MeshInstance {
     Vec4 surface{0, 0, 0, 0};
 };
 
-/// The instances of one frame, sorted by mesh; see-through ones apart.
+/// Instances are drawn in runs: one per mesh, and one more per mesh for the mirrored ones (a negative
+/// size or scale turns their faces inside out for culling).
+inline constexpr int kMeshRunCount = kUnitMeshCount * 2;
+inline int meshRun(UnitMesh mesh, bool mirrored) { return static_cast<int>(mesh) * 2 + (mirrored ? 1 : 0); }
+
+/// The instances of one frame, sorted by run; see-through ones apart.
 struct MeshBatches {
-    std::array<std::vector<MeshInstance>, kUnitMeshCount> opaque;
-    std::array<std::vector<MeshInstance>, kUnitMeshCount> transparent;
+    std::array<std::vector<MeshInstance>, kMeshRunCount> opaque;
+    std::array<std::vector<MeshInstance>, kMeshRunCount> transparent;
     void clear();
     size_t count() const;
 };
@@ -60,7 +66,7 @@ private:
     GlProgram program_;
     std::array<GpuMesh, kUnitMeshCount> meshes_{};
     GLuint instanceBuffer_ = 0;
-    std::array<size_t, kUnitMeshCount> opaqueOffset_{}, opaqueCount_{}, transparentOffset_{}, transparentCount_{};
+    std::array<size_t, kMeshRunCount> opaqueOffset_{}, opaqueCount_{}, transparentOffset_{}, transparentCount_{};
     std::vector<MeshInstance> staging_;
 };
 

@@ -94,6 +94,7 @@ RenderSystem* RenderSystem::install(Engine& engine, const RenderOptions& options
         rs.impl_.reset();
         return nullptr;
     }
+    RenderRegistry::of(engine).screenSize = rs.window().size();   // for worldToScreen before the first frame
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     logInfo("rendering with {} on {} ({} video)", version ? version : "?", renderer ? renderer : "?",

@@ -88,6 +88,23 @@ TEST_F(SceneRender, TintedPartsFollowTheMaterialSource) {
     EXPECT_EQ(countAround(f, pixelOf(Vec3(1.5f, 1, -0.6f)), 20, isVanYellow), 0);
 }
 
+TEST_F(SceneRender, AMirroredModelStillShowsItsOutside) {
+    // A negative scale mirrors a model (a left door made from a right one): its faces must not be
+    // culled inside out.
+    addCamera(Vec3(0, 3, -8), Vec3(0, 1, 0));
+    addLighting();
+    Model& plain = addBox("Plain", Vec3(-1.5f, 1, 0), Vec3(1.2f), Color{0.9f, 0.1f, 0.1f, 1});
+    Model& mirrored = addBox("Mirrored", Vec3(1.5f, 1, 0), Vec3(1.2f), Color{0.9f, 0.1f, 0.1f, 1});
+    mirrored.transform().setLocalScale(Vec3(-1, 1, 1));
+    Frame f = renderFrames(1);
+    // Seen from above, the sunlit top is the brightest face; inside out, the dark bottom would show.
+    auto sunlitRed = [](const Color& c) { return c.r > 0.8f && c.g < 0.2f; };
+    int left = f.count(0, 0, f.width / 2, f.height, sunlitRed), right = f.count(f.width / 2, 0, f.width, f.height, sunlitRed);
+    EXPECT_GT(left, 1000);
+    EXPECT_NEAR(right, left, left * 0.1) << "the same top face on both";
+    EXPECT_EQ(plain.transform().localScale(), Vec3(1));
+}
+
 TEST_F(SceneRender, MovingModelsCastABlobShadowOnTheRoad) {
     addCamera(Vec3(0, 10, -6), Vec3(0, 0, 3));
     addLighting();
