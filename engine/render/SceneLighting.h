@@ -20,7 +20,8 @@ public:
     Color fogColor{0.78f, 0.87f, 0.96f, 1};
     float fogStart = 45;                         // world units from the camera where fog begins
     float fogEnd = 160;                          // where everything is fog colour
-    Color skyColor{0.42f, 0.68f, 0.96f, 1};      // overhead; the sky fades to the fog colour at the horizon
+    Color skyColor{0.42f, 0.68f, 0.96f, 1};      // overhead; fades to the fog colour at the horizon
+                                                 // (alpha 0: no sky, the camera's background shows)
     float groundHeight = 0;                      // world y of the ground that blob shadows lie on
     float shadowStrength = 0.45f;                // 0..1 darkness at a blob shadow's centre
 

@@ -41,6 +41,7 @@ std::unique_ptr<Window> Window::open(const RenderOptions& options, std::string& 
     if (!initVideo(options, error)) return nullptr;
 
     auto w = std::unique_ptr<Window>(new Window());
+    w->videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     std::string attempts;
@@ -72,9 +73,8 @@ std::unique_ptr<Window> Window::open(const RenderOptions& options, std::string& 
         w->window_ = nullptr;
     }
     if (!w->context_) {
-        error = "no OpenGL 3.3 or OpenGL ES 3.0 context: " + attempts;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        error = (options.glesOnly ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 or OpenGL ES 3.0 context: ") + attempts;
+        return nullptr;   // the window's destructor shuts SDL's video down again
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     // Adaptive vsync where offered, else plain vsync; both may be refused (offscreen, some drivers).
@@ -90,7 +90,7 @@ std::unique_ptr<Window> Window::open(const RenderOptions& options, std::string& 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::pollEvents() {

@@ -54,6 +54,7 @@ private:
     Window() = default;
     void handle(const SDL_Event& e);
 
+    bool videoStarted_ = false;   // SDL's video subsystem was started for this window
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool gles_ = false;
