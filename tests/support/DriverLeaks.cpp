@@ -1,6 +1,6 @@
-// The sanitizer build of the render tests: the OpenGL driver (Mesa, through EGL or GLX) keeps a few
-// small allocations for the life of the process and loses some when its context goes. They are not
-// ours. The driver's libraries are kept loaded so that the leak checker can name them, and their
+// Linked into every test program, since any of them may open an OpenGL context. In the sanitizer
+// build the OpenGL driver (Mesa, through EGL or GLX) keeps a few small allocations for the life of the
+// process and loses some when its context goes. They are not ours. The driver's libraries are kept loaded so that the leak checker can name them, and their
 // leaks are suppressed; a leak in our own code still fails the test.
 #include <dlfcn.h>
 
