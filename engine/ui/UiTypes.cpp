@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TweenOnStart.h"
 #include "engine/ui/WorldLabel.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void registerUiTypes(Registry& registry) {
     addOnce<Slider>(registry, "Slider");
     addOnce<Button>(registry, "Button");
     addOnce<WorldLabel>(registry, "WorldLabel");
+    addOnce<TweenOnStart>(registry, "TweenOnStart");
 }
 
 }  // namespace engine

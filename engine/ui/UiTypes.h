@@ -4,7 +4,7 @@
 namespace engine {
 
 /// Registers the HUD components content files may name: CanvasGroup, Text, Image, Slider, Button,
-/// WorldLabel.
+/// WorldLabel, TweenOnStart.
 void registerUiTypes(Registry& registry);
 
 }  // namespace engine
