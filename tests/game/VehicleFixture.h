@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
 #include "engine/anim/AnimRegistry.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/content/ContentLibrary.h"
@@ -39,18 +40,8 @@ inline constexpr int kScreenWidth = 540;
 inline constexpr float kRoadWidth = 14.2f;     // the game's road segment collider
 inline constexpr float kSegmentLength = 20;
 
-inline void registerAllTypes() {
-    static const bool done = [] {
-        auto& r = engine::Registry::global();
-        engine::registerPhysicsTypes(r);
-        engine::registerRenderTypes(r);
-        engine::registerUiTypes(r);
-        engine::registerAnimTypes(r);
-        game::registerGameTypes(r);
-        return true;
-    }();
-    (void)done;
-}
+/// Every component type the game's content names, as the program registers them.
+inline void registerAllTypes() { app::registerAllTypes(); }
 
 /// Records a body's velocity right after the van's physics-step hook, once per step: the van's first
 /// frame comes first (its order is lower), so in every step its hook has run when this one runs.
