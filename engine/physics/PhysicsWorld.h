@@ -26,6 +26,11 @@
 //     itself back on in response).
 // Two colliders touch once their surfaces are closer than 0.01 units.
 //
+// Static boxes laid side by side (road segments end to end, a road and its pavement) make one surface
+// where they join within 2 cm of each other and of level: a body rolling or sliding across the join
+// meets no edge there and is not thrown up. Edges with nothing beside them stay edges (a kerb, a wall,
+// the end of the road, a higher step).
+//
 // Determinism: one Bullet world per engine, a fixed step, every list in the order things entered the
 // world; the same scene stepped twice from the same start gives bit-identical states.
 #include <functional>

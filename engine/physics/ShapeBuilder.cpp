@@ -25,9 +25,9 @@ float positive(float v) { return std::max(std::fabs(v), kMinExtent); }
 // themselves still come from the exact shapes.
 constexpr btScalar kBoundsSlack = 0.02f;
 
-// Bullet rounds a box's edges by its margin. Road segments lie end to end, and a wheel crossing from
-// one to the next would drop into the groove of two rounded edges and hop; with Bullet's usual 0.04
-// it leaves the road for a few steps at every seam, with this one it rolls over.
+// Bullet rounds a box's edges by its margin (0.04 by default). A thin one keeps them square where a
+// body meets them: a kerb, a car's corner, the end of the road. (The joins between boxes laid side by
+// side are made flat in WorldSeams.cpp, whatever the margin.)
 constexpr float kBoxMargin = 0.001f;
 
 template <class Shape> class Padded final : public Shape {

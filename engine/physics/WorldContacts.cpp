@@ -15,10 +15,6 @@ namespace engine::physics_detail {
 
 namespace {
 
-// Surfaces closer than this touch (units). A little above zero so that a body resting on the ground,
-// whose contact distance hovers around zero, keeps touching instead of flickering.
-constexpr float kTouchDistance = 0.01f;
-
 bool pairLess(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) { return a0 != a1 ? a0 < a1 : b0 < b1; }
 
 /// Switched on, on an active object that is not being destroyed.

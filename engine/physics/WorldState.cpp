@@ -2,7 +2,6 @@
 #include "engine/physics/WorldState.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -35,36 +34,19 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-/// The face normal of a box nearest to `n` (world space), when it is within 30 degrees of it.
-bool nearestFace(const btCollisionObjectWrapper* box, const btVector3& n, btVector3& face) {
-    const btMatrix3x3& basis = box->getWorldTransform().getBasis();
-    btVector3 local = basis.transpose() * n;
-    int axis = local.absolute().maxAxis();
-    if (std::fabs(local[axis]) < btScalar(0.866)) return false;
-    face = basis.getColumn(axis) * (local[axis] > 0 ? btScalar(1) : btScalar(-1));
-    return true;
-}
-
-/// Adjusts a new contact point: friction and bounciness, and the normal against a box.
+/// Adjusts a new contact point (Bullet calls it for every point it adds or renews):
 ///  - friction: the smaller of the two colliders' (a slippery collider slides on anything);
 ///    bounciness: the larger (a bouncy one bounces off anything);
-///  - a round shape (wheel, capsule) touching a box near one of its edges gets the box's face normal.
-///    Boxes laid end to end (road segments) have an edge at every seam; with the edge's slanted normal
-///    a wheel running across the seam at speed would be thrown up into the air.
+///  - a point at the join of two static boxes is measured against the surface they make together
+///    (WorldSeams.cpp).
 bool adjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                    int, int) {
     auto* s0 = static_cast<ColliderSlot*>(w0->getCollisionShape()->getUserPointer());
     auto* s1 = static_cast<ColliderSlot*>(w1->getCollisionShape()->getUserPointer());
-    if (s0 && s1 && s0->collider && s1->collider) {
-        cp.m_combinedFriction = std::min(s0->collider->friction(), s1->collider->friction());
-        cp.m_combinedRestitution = std::max(s0->collider->bounciness(), s1->collider->bounciness());
-    }
-    bool box0 = w0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-    bool box1 = w1->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-    btVector3 face;
-    // m_normalWorldOnB points from B (w1) toward A (w0).
-    if (box1 && !box0 && nearestFace(w1, cp.m_normalWorldOnB, face)) cp.m_normalWorldOnB = face;
-    if (box0 && !box1 && nearestFace(w0, -cp.m_normalWorldOnB, face)) cp.m_normalWorldOnB = -face;
+    if (!s0 || !s1 || !s0->collider || !s1->collider) return true;
+    cp.m_combinedFriction = std::min(s0->collider->friction(), s1->collider->friction());
+    cp.m_combinedRestitution = std::max(s0->collider->bounciness(), s1->collider->bounciness());
+    s0->world->smoothSeam(cp, w0, w1);
     return true;
 }
 
@@ -127,6 +109,7 @@ void WorldState::setGravity(const Vec3& g) {
 void WorldState::addCollider(Collider& c) {
     auto s = std::make_unique<ColliderSlot>();
     s->collider = &c;
+    s->world = this;
     s->transform = &c.transform();
     s->serial = nextSerial_++;
     c.slot_ = s.get();

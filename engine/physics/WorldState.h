@@ -30,8 +30,11 @@ class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btGeneric6DofSpring2Constraint;
+class btManifoldPoint;
 class btOverlapFilterCallback;
 class btRigidBody;
+class btVector3;
+struct btCollisionObjectWrapper;
 
 namespace engine {
 
@@ -46,6 +49,11 @@ namespace physics_detail {
 
 struct BodySlot;
 struct ColliderSlot;
+class WorldState;
+
+/// Surfaces closer than this touch (units). A little above zero so that a body resting on the ground,
+/// whose contact distance hovers around zero, keeps touching instead of flickering.
+constexpr float kTouchDistance = 0.01f;
 
 /// What each of our Bullet collision objects points at (its user pointer).
 struct ObjectOwner {
@@ -71,6 +79,7 @@ enum class ChainChange {
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    const WorldState* world = nullptr;    ///< the world it is in
     const Transform* transform = nullptr;  ///< the collider's own (a component's transform never changes)
     uint64_t serial = 0;
     bool placed = false;                  ///< its home (body or own object) is settled
@@ -189,6 +198,14 @@ public:
     void gatherContacts();
     void dispatch();
     void forgetContacts();
+
+    // --- Joins between static boxes (WorldSeams.cpp) ---------------------------------------------
+    /// Called for every new contact point: when one side is a static box and the point lies at an
+    /// edge that another static box buries, measures the contact again against the flat surface the
+    /// boxes make together. `w0` and `w1` are the wrappers of the point's A and B.
+    void smoothSeam(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) const;
+    /// Whether a solid static box other than `except` contains a point (world space).
+    bool insideOtherStaticBox(const btVector3& point, const btCollisionObject* except) const;
 
     // --- Queries (WorldQueries.cpp) ---------------------------------------------------------------
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,

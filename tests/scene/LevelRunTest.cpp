@@ -2,8 +2,13 @@
 // level 1 to the store, and the road and scenery stay bounded however long the level is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+
 #include "engine/content/ContentLibrary.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/scene/HeadlessGame.h"
+#include "vehicle/Wheel.h"
 
 namespace {
 
@@ -122,24 +127,35 @@ TEST(LevelRun, TheLongestLevelMakesNoMoreSegmentsThanTheShortest) {
     EXPECT_EQ(made[1], made[0]);
 }
 
-// Waits for the physics world to stop solving contacts that are not touching yet: a wheel sliding
-// over the seam between two segments' colliders is otherwise thrown up by the next segment's edge.
-TEST(LevelRun, DISABLED_TheVansWheelsStayOnTheRoadAcrossEverySeam) {
+// No join between two road segments, nor the one onto the store's forecourt, throws the van up. When
+// the van changes lanes it rolls onto its outer wheels and lifts the inner ones, as it is tuned to; so
+// what is watched is the lower wheel of each axle, whose bottom stays on the road (y = 0).
+TEST(LevelRun, TheVansWheelsStayOnTheRoadAcrossEverySeam) {
     HeadlessGame game("seams");
     ASSERT_TRUE(game.ok());
     game.useAutopilot();
     float highest = 0, atZ = 0;
     bool reached = game.runUntil(
         [&] {
-            if (!game.van()) return false;
-            engine::Vec3 p = game.van()->transform().position();
-            if (p.y > highest) highest = p.y, atZ = p.z;
-            return game.hub()->storeSpawned && p.z > game.road()->newSpawnPos.z;
+            PlayerController* van = game.van();
+            if (!van) return false;
+            const engine::Transform& body = van->transform();
+            float lowest[2] = {1e9f, 1e9f};  // rear axle, front axle
+            for (const auto& ref : van->wheels) {
+                const Wheel* wheel = ref.get();
+                const auto* sphere = wheel ? wheel->getComponent<engine::SphereCollider>() : nullptr;
+                if (!sphere) continue;
+                engine::Vec3 centre = wheel->transform().position();
+                bool front = glm::dot(centre - body.position(), body.forward()) > 0;
+                lowest[front] = std::min(lowest[front], centre.y - sphere->radius());
+            }
+            float lifted = std::max(lowest[0], lowest[1]);
+            if (lifted > highest) highest = lifted, atZ = body.position().z;
+            return game.hub()->storeSpawned && body.position().z > game.road()->newSpawnPos.z;
         },
         kLevelFrameCap);
     ASSERT_TRUE(reached);
-    // The van's origin lies at the bottom of its wheels: on the road it stays at y = 0.
-    EXPECT_LT(highest, 0.1f) << "the van left the road at z = " << atZ;
+    EXPECT_LT(highest, 0.1f) << "an axle left the road at z = " << atZ;
 }
 
 }  // namespace
