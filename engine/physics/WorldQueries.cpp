@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WorldState.h"
 
@@ -42,20 +43,22 @@ struct QueryFilter {
 
 int childIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
-    QueryFilter filter;
-    ColliderSlot* hit = nullptr;
-    btVector3 normal;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.acceptsObject(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderSlot* s = slotOf(r.m_collisionObject, childIndex(r.m_localShapeInfo));
-        if (!filter.accepts(s) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hit = s;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+/// The Bullet objects whose bounds a ray crosses and that the filter's first cut keeps.
+struct RayCandidates final : btBroadphaseRayCallback {
+    const QueryFilter* filter = nullptr;
+    std::vector<const btCollisionObject*>* found = nullptr;
+
+    RayCandidates(const btVector3& from, const btVector3& to) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter->acceptsObject(proxy)) found->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
 };
 
@@ -137,14 +140,37 @@ bool WorldState::raycast(Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& h
     syncFromScene();
     QueryFilter filter{mask, hitTriggers, nullptr};
     std::vector<ColliderSlot*> inside = touchingSphere(*world_, origin, kPointRadius, filter);
-    btVector3 from = toBt(origin), to = toBt(origin + dir * distance);
-    ClosestRay cb;
-    cb.filter = filter;
-    cb.filter.skip = &inside;
-    world_->rayTest(from, to, cb);
-    if (!cb.hit) return false;
-    float f = cb.m_closestHitFraction;
-    fill(hit, *cb.hit, origin + dir * (distance * f), cb.normal, distance * f);
+    // Exact hits against each collider the ray's bounds reach (RayShapes.h); the nearest counts, the
+    // earlier collider on a tie.
+    btVector3 from = toBt(origin), to = toBt(origin + dir * distance), unit = toBt(dir);
+    std::vector<const btCollisionObject*> candidates;
+    RayCandidates cb(from, to);
+    cb.filter = &filter;
+    cb.found = &candidates;
+    broadphase_->rayTest(from, to, cb);
+    ColliderSlot* best = nullptr;
+    RayShapeHit nearest;
+    auto consider = [&](ColliderSlot* s, const btCollisionShape& shape, const btTransform& pose) {
+        if (!filter.accepts(s) || std::find(inside.begin(), inside.end(), s) != inside.end()) return;
+        RayShapeHit h;
+        if (!rayShape(shape, pose, from, unit, best ? nearest.distance : distance, h)) return;
+        if (best && (h.distance > nearest.distance || (h.distance == nearest.distance && s->serial > best->serial)))
+            return;
+        best = s;
+        nearest = h;
+    };
+    for (const btCollisionObject* o : candidates) {
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (!shape->isCompound()) {
+            consider(slotOf(o, -1), *shape, o->getWorldTransform());
+            continue;
+        }
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            consider(slotOf(o, i), *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i));
+    }
+    if (!best) return false;
+    fill(hit, *best, origin + dir * nearest.distance, btVector3(nearest.nx, nearest.ny, nearest.nz), nearest.distance);
     return true;
 }
 

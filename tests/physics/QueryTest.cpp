@@ -1,4 +1,7 @@
 // Ray casts, sphere casts and overlaps: what they hit, with and without layer masks and triggers.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Queries.h"
 #include "PhysicsScene.h"
 
@@ -72,6 +75,59 @@ TEST_F(Queries, RaycastFindsTheFirstColliderThatPassesTheMaskAndTriggerRule) {
     ASSERT_TRUE(raycast(Vec3(2, 5, 2), Vec3(0, -1, 0), 10, hit));
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_EQ(hit.transform, &ground->transform());
+}
+
+TEST_F(Queries, RaysMeetTheSurfaceOfLongBoxesSpheresAndCapsulesExactly) {
+    // A road 780 units long, its top at y = 0, far from the fixture's colliders.
+    staticBox("Long", Vec3(100, -0.2f, 390), Vec3(14.2f, 0.4f, 780));
+    int misses = 0;
+    float worst = 0, leastUp = 1;
+    for (float height : {0.05f, 2.0f, 50.0f})
+        for (float z = 0.5f; z < 780; z += 1.37f) {
+            RaycastHit hit;
+            if (!raycast(Vec3(101.3f, height, z), Vec3(0, -1, 0), 100, hit) || hit.collider->gameObject().name() != "Long") {
+                ++misses;
+                continue;
+            }
+            worst = std::max(worst, std::fabs(hit.distance - height));
+            leastUp = std::min(leastUp, hit.normal.y);
+        }
+    EXPECT_EQ(misses, 0) << "none goes through";
+    EXPECT_LT(worst, 1e-4f) << "each meets the top";
+    EXPECT_GT(leastUp, 0.9999f) << "and sees it facing up";
+
+    // A ball, and a capsule turned 30 degrees on a body: rays at their centres from all round.
+    GameObject& ball = object("BallSphere", Vec3(200, 5, 0));
+    ball.addComponent<SphereCollider>().setRadius(0.5f);
+    GameObject& holder = object("Holder", Vec3(220, 5, 0));
+    holder.addComponent<Rigidbody>().setKinematic(true);
+    GameObject& rod = object("Rod", Vec3(0), &holder.transform());
+    rod.transform().setEulerAngles(Vec3(0, 0, 30));
+    auto& capsule = rod.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.4f);
+    capsule.setHeight(3);  // cap centres 1.1 from the middle along the turned y axis
+    const Vec3 rodAxis = rod.transform().up();
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        float a = 0.5236f * k;
+        Vec3 around(std::cos(a), 0.3f * std::sin(2 * a), std::sin(a));
+        around = glm::normalize(around);
+        RaycastHit hit;
+        ASSERT_TRUE(raycast(Vec3(200, 5, 0) + around * 7.0f, -around, 20, hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "BallSphere");
+        EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+        // Across the rod: perpendicular to its axis, at its middle.
+        Vec3 across = glm::normalize(around - rodAxis * glm::dot(around, rodAxis));
+        ASSERT_TRUE(raycast(Vec3(220, 5, 0) + across * 7.0f, -across, 20, hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Rod");
+        EXPECT_NEAR(hit.distance, 6.6f, 1e-4f);
+        EXPECT_EQ(hit.transform, &holder.transform());
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(raycast(Vec3(220, 5, 0) + rodAxis * 6.0f, -rodAxis, 20, hit)) << "down the rod onto its cap";
+    EXPECT_NEAR(hit.distance, 6.0f - 1.1f - 0.4f, 1e-4f);
+    EXPECT_NEAR(glm::dot(hit.normal, rodAxis), 1, 1e-4f);
+    EXPECT_FALSE(raycast(Vec3(220, 5, 0) + rodAxis * 6.0f + Vec3(0, 0, 0.45f), -rodAxis, 20, hit)) << "past its side";
 }
 
 TEST_F(Queries, SphereCastSweepsItsRadiusAndSkipsWhatItStartsIn) {
