@@ -31,7 +31,9 @@ struct RaycastHit {
     Transform* transform = nullptr;   ///< the body's transform when it has one, else the collider's
 };
 
-/// The first collider along the ray from `origin` within `maxDistance`.
+/// The first collider along the ray from `origin` within `maxDistance`. Hits are solved exactly for
+/// boxes, spheres and capsules: the distance is right to float precision however large the collider
+/// (a road hundreds of units long is met at its top).
 bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
              LayerMask mask = LayerMask::all(), bool hitTriggers = false);
 
