@@ -158,4 +158,29 @@ TEST(LevelRun, TheVansWheelsStayOnTheRoadAcrossEverySeam) {
     EXPECT_LT(highest, 0.1f) << "an axle left the road at z = " << atZ;
 }
 
+TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
+    // Road contact is one flag per wheel: the segment a wheel leaves clears it, the one it reaches sets
+    // it. Where both were touched at once the later "left" would read a wheel on the road as in the
+    // air, and the van would lose its drive for a whole segment.
+    HeadlessGame game("contact");
+    ASSERT_TRUE(game.ok());
+    game.useAutopilot();
+    long onRoad = 0, wheelSteps = 0;
+    bool reached = game.runUntil(
+        [&] {
+            PlayerController* van = game.van();
+            if (!van) return false;
+            if (van->transform().position().z > 20)
+                for (const auto& wheel : van->wheels) {
+                    ++wheelSteps;
+                    onRoad += wheel->isTouchingRoad ? 1 : 0;
+                }
+            return game.hub()->storeSpawned;
+        },
+        kLevelFrameCap);
+    ASSERT_TRUE(reached);
+    ASSERT_GT(wheelSteps, 0);
+    EXPECT_GT(static_cast<double>(onRoad) / static_cast<double>(wheelSteps), 0.9);
+}
+
 }  // namespace
