@@ -14,6 +14,9 @@
 // again against what is left of the box: its top, or a real edge. That is what the contact would have
 // been with one box reaching across the join. Edges with nothing beside them (a kerb, a wall, the end
 // of the road, a step more than kJoinTolerance high) keep Bullet's contact.
+//
+// Touches stay as the shapes are: a wheel just past the join still touches the first box while its
+// edge is within touching distance (kTouchDistance), and is let go of once it is not.
 #include <algorithm>
 #include <cmath>
 
