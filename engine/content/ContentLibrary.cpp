@@ -77,6 +77,13 @@ ContentLibrary::~ContentLibrary() {
     if (builderInstalled_) engine_.setSceneBuilder(nullptr);
 }
 
+ContentResult ContentLibrary::readJson(const std::string& file, Json& j, bool& missing) {
+    std::string text, error;
+    missing = !readFile(file, text, error);
+    if (missing) return ContentResult::failure(file + " " + error);
+    return parseJsonText(text, file, j);
+}
+
 bool ContentLibrary::readFile(const std::string& path, std::string& text, std::string& error) {
     if (!files_) {
         error = "cannot be read: no content folder is open";
@@ -99,10 +106,9 @@ ContentResult ContentLibrary::open(const std::string& folder, std::shared_ptr<Fi
         buildList_ = {};
 
         const std::string file = folder_ + "/build.json";
-        std::string text, error;
-        if (!readFile(file, text, error)) return openResult_ = ContentResult::failure(file + " " + error);
         Json j;
-        if (ContentResult r = parseJsonText(text, file, j); !r) return openResult_ = r;
+        bool missing = false;
+        if (ContentResult r = readJson(file, j, missing); !r) return openResult_ = r;
         BuildListDesc list;
         if (ContentResult r = parseBuildList(j, file, list); !r) return openResult_ = r;
         buildList_ = std::move(list);
@@ -138,12 +144,10 @@ const SceneDesc* ContentLibrary::loadScene(const std::string& name, ContentResul
     SceneEntry& e = it->second;
     if (fresh) {
         const std::string file = sceneFile(name);
-        std::string text, error;
         Json j;
-        if (!readFile(file, text, error))
-            e.result = ContentResult::failure("no scene '" + name + "' (" + file + " " + error + ")");
-        else if (ContentResult r = parseJsonText(text, file, j); !r)
-            e.result = r;
+        bool missing = false;
+        if (ContentResult r = readJson(file, j, missing); !r)
+            e.result = missing ? ContentResult::failure("no scene '" + name + "' (" + r.message + ")") : r;
         else
             e.result = parseSceneDesc(j, name, file, buildList_.layers, e.desc);
     }
@@ -160,16 +164,11 @@ const TemplateDesc* ContentLibrary::loadTemplate(const std::string& name, Conten
     TemplateEntry& e = it->second;
     if (fresh) {
         const std::string file = templateFile(name);
-        std::string text, error;
         Json j;
-        if (!readFile(file, text, error)) {
-            e.missing = true;
-            e.result = ContentResult::failure(file + " " + error);
-        } else if (ContentResult r = parseJsonText(text, file, j); !r) {
+        if (ContentResult r = readJson(file, j, e.missing); !r)
             e.result = r;
-        } else {
+        else
             e.result = parseTemplateDesc(j, name, file, buildList_.layers, e.desc);
-        }
     }
     result = e.result;
     missing = e.missing;
@@ -192,12 +191,8 @@ const void* ContentLibrary::loadAsset(const std::string& name, const AssetLoader
     }
     if (fresh) {
         const std::string file = assetFile(name);
-        std::string text, error;
         Json j;
-        if (!readFile(file, text, error)) {
-            e.missing = true;
-            e.result = ContentResult::failure(file + " " + error);
-        } else if (ContentResult r = parseJsonText(text, file, j); !r) {
+        if (ContentResult r = readJson(file, j, e.missing); !r) {
             e.result = r;
         } else {
             e.loading = true;

@@ -103,6 +103,8 @@ private:
 
     ContentResult check(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
     bool readFile(const std::string& path, std::string& text, std::string& error);
+    /// Reads and parses one file; `missing` tells a file that cannot be read from one that is not JSON.
+    ContentResult readJson(const std::string& file, Json& j, bool& missing);
 
     Engine& engine_;
     std::shared_ptr<FileSource> files_;
