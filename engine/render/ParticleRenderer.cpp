@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/InstancedQuad.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleAtlas.h"
 #include "engine/render/ParticleEffect.h"
@@ -74,16 +75,7 @@ bool ParticleRenderer::init(bool gles, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &cornerBuffer_);
-    glGenBuffers(1, &instanceBuffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    makeInstancedQuad(vao_, cornerBuffer_, instanceBuffer_);
     const GLsizei stride = kFloatsPerParticle * sizeof(float);
     for (GLuint a = 1; a <= 4; ++a) {
         glEnableVertexAttribArray(a);

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/render/InstancedQuad.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/ShaderSources.h"
@@ -94,16 +95,7 @@ ShadowRenderer::~ShadowRenderer() {
 
 bool ShadowRenderer::init(bool gles, std::string& error) {
     if (!program_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles, error)) return false;
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &cornerBuffer_);
-    glGenBuffers(1, &instanceBuffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    makeInstancedQuad(vao_, cornerBuffer_, instanceBuffer_);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(0));
     glVertexAttribDivisor(1, 1);
