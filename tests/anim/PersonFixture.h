@@ -17,6 +17,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderTypes.h"
+#include "support/TestFiles.h"
 
 namespace animtest {
 
@@ -56,11 +57,7 @@ public:
     }
     /// Adds a file to the folder (before open).
     void write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((dir_ / rel).parent_path());
-        FILE* f = std::fopen((dir_ / rel).c_str(), "wb");
-        if (!f) throw std::runtime_error("cannot write " + rel);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        if (!tt_test::writeTextFile(dir_ / rel, text)) throw std::runtime_error("cannot write " + rel);
     }
     /// A person standing at `position`, facing +z unless turned.
     static GameObject& spawn(ContentLibrary& library, const Vec3& position = Vec3(0), const Quat& rotation = identityRotation(),

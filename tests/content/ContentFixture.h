@@ -13,6 +13,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/TestFiles.h"
 
 namespace contenttest {
 
@@ -38,12 +39,7 @@ public:
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
     void write(const std::string& relative, const std::string& text) {
-        std::filesystem::path p = dir_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        FILE* f = std::fopen(p.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << p;
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(tt_test::writeTextFile(dir_ / relative, text)) << dir_ / relative;
     }
     void remove(const std::string& relative) { std::filesystem::remove(dir_ / relative); }
     std::string dir() const { return dir_.string(); }

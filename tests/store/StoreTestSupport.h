@@ -17,6 +17,9 @@
 #include <unistd.h>
 
 #include "engine/store/Sqlite.h"
+#include <gtest/gtest.h>
+
+#include "support/TestFiles.h"
 
 namespace store_test {
 namespace fs = std::filesystem;
@@ -56,10 +59,7 @@ inline std::string readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+inline void writeFile(const fs::path& p, const std::string& bytes) { ASSERT_TRUE(tt_test::writeTextFile(p, bytes)) << p; }
 
 /// A plain connection to `file`, as another program would open it.
 inline engine::sqlite::Connection rawOpen(const fs::path& file) {

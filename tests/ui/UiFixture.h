@@ -17,6 +17,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiTypes.h"
+#include "support/TestFiles.h"
 
 namespace uitest {
 
@@ -59,12 +60,7 @@ protected:
     }
 
     void write(const std::string& relative, const std::string& text) {
-        std::filesystem::path p = dir_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        FILE* f = std::fopen(p.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << p;
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(tt_test::writeTextFile(dir_ / relative, text)) << dir_ / relative;
     }
     /// Writes a scene named "Hud" with these objects and builds it.
     ContentResult loadHud(const std::string& objectsJson) {
