@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticlePresets.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/detail/RenderRegistry.h"
 
 namespace engine {
 

@@ -9,12 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/ui/DebugOverlay.h"
-#include "engine/ui/ImGuiPainter.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiFonts.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WorldLabel.h"
+#include "engine/ui/detail/DebugOverlay.h"
+#include "engine/ui/detail/ImGuiPainter.h"
+#include "engine/ui/detail/UiFonts.h"
 
 namespace engine {
 
