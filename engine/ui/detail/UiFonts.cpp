@@ -1,9 +1,7 @@
 #include "engine/ui/detail/UiFonts.h"
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -14,17 +12,26 @@ constexpr std::array<float, 3> kBakeHeights{18, 40, 84};
 bool movedMuch(float now, float before) { return before <= 0 || std::abs(now / before - 1) > 0.1f; }
 }  // namespace
 
+bool looksLikeFont(const std::vector<char>& ttf) {
+    // The signatures Dear ImGui's font reader accepts: TrueType (1.0 or 'true') and OpenType ('OTTO').
+    if (ttf.size() < 64) return false;
+    auto tag = [&](const char* t) { return std::equal(t, t + 4, ttf.begin()); };
+    return tag("\x00\x01\x00\x00") || tag("true") || tag("OTTO");
+}
+
+void UiFonts::setFontData(std::vector<char> ttf) {
+    ImGui::GetIO().Fonts->Clear();  // nothing may point into the old bytes
+    ttf_ = std::move(ttf);
+    bakedScale_ = bakedDensity_ = 0;  // bake again with them
+}
+
 bool UiFonts::bake(float hudScale, float density) {
     if (!movedMuch(hudScale, bakedScale_) && !movedMuch(density, bakedDensity_)) return false;
     bakedScale_ = hudScale;
     bakedDensity_ = density;
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
-    bool haveFile = std::filesystem::exists(kHudFontPath);
-    if (!haveFile && !warned_) {
-        logWarn("HUD font {} is missing (package fonts-dejavu-core): using Dear ImGui's own font", kHudFontPath);
-        warned_ = true;
-    }
+    bool haveFile = !ttf_.empty();
     fallback_ = !haveFile;
     for (size_t i = 0; i < kBakeHeights.size(); ++i) {
         heights_[i] = kBakeHeights[i] * hudScale;
@@ -34,7 +41,9 @@ bool UiFonts::bake(float hudScale, float density) {
         config.OversampleV = 1;
         config.PixelSnapH = false;
         config.SizePixels = pixels;
-        fonts_[i] = haveFile ? atlas.AddFontFromFileTTF(kHudFontPath, pixels, &config) : atlas.AddFontDefault(&config);
+        config.FontDataOwnedByAtlas = false;
+        fonts_[i] = haveFile ? atlas.AddFontFromMemoryTTF(ttf_.data(), static_cast<int>(ttf_.size()), pixels, &config)
+                             : atlas.AddFontDefault(&config);
         if (!fonts_[i]) fonts_[i] = atlas.AddFontDefault(&config);
     }
     atlas.Build();

@@ -1,20 +1,29 @@
 #pragma once
 // The HUD's letters: DejaVu Sans Bold baked by Dear ImGui at three heights for the current HUD scale
 // and the screen's pixel density, so that text of any size is drawn from a bake close to it.
-// Engine side only (Dear ImGui types).
+// The font ships with the content (kHudFontFile, its licence beside it); until its bytes are handed
+// over, or when they cannot be read, Dear ImGui's own font stands in. Engine side only (Dear ImGui types).
 #include "engine/core/detail/EngineOnly.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
 namespace engine {
 
-inline constexpr const char* kHudFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+/// The HUD's font, relative to the content folder.
+inline constexpr const char* kHudFontFile = "fonts/DejaVuSans-Bold.ttf";
+
+/// Whether bytes start like a TrueType or OpenType font (what is baked must at least be one).
+bool looksLikeFont(const std::vector<char>& ttf);
 
 class UiFonts {
 public:
+    /// The TrueType file's bytes to bake from (the next bake uses them).
+    void setFontData(std::vector<char> ttf);
+    bool hasFontData() const { return !ttf_.empty(); }
     /// Bakes the fonts into the current ImGui context's atlas when `hudScale` or `density` (framebuffer
     /// pixels per window pixel) has moved by more than a tenth; true when it baked (the GL font texture
     /// must then be made again).
@@ -30,7 +39,7 @@ private:
     std::array<float, 3> heights_{};  // window pixels
     float bakedScale_ = 0, bakedDensity_ = 0;
     bool fallback_ = false;
-    bool warned_ = false;
+    std::vector<char> ttf_;  // kept for the atlas, which reads the fonts from it and does not own it
 };
 
 }  // namespace engine
