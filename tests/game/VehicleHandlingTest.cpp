@@ -121,25 +121,29 @@ TEST(VehicleHandling, ANewPlayersFingerTenPixelsOffCentreLeavesTheVanOffTheCurbF
 
 TEST(VehicleHandling, NoFingerPositionRollsTheVanOver) {
     // From the left lane at full speed, the finger put down anywhere across the screen and held for
-    // twelve seconds (far enough to reach the hedge at the world's edge, over the kerb, the pavement
+    // nine seconds (long enough to reach the hedge at the world's edge, over the kerb, the pavement
     // and the grass), then swung to the mirrored place for three seconds.
     float worstRoll = 0, worstFinger = 0;
     for (float fingerX = 0; fingerX <= kScreenWidth; fingerX += 20) {
         SCOPED_TRACE(fingerX);
         InLane d(-kLane);
-        float maxRoll = 0, lowestUp = 1;
+        float maxRoll = 0, lowestUp = 1, widest = 0;
         auto watch = [&](float x, int steps) {
             d.world.finger->moveTo(x);
             for (int i = 0; i < steps; ++i) {
                 d.world.steps(1);
+                widest = std::max(widest, std::abs(d.x()));
                 maxRoll = std::max(maxRoll, std::abs(rollDegrees(d.van->rb->rotation())));
                 lowestUp = std::min(lowestUp, d.van->transform().up().y);
             }
         };
-        watch(fingerX, 600);
+        watch(fingerX, 450);
         watch(kScreenWidth - fingerX, 150);
         EXPECT_LT(maxRoll, 35.0f);
         EXPECT_GT(lowestUp, 0.8f);  // the wheels stay under it
+        if (fingerX == 0 || fingerX == kScreenWidth) {
+            EXPECT_GT(widest, 57.0f);  // pressed against the hedge
+        }
         if (maxRoll > worstRoll) worstRoll = maxRoll, worstFinger = fingerX;
     }
     RecordProperty("maxRollDegrees", std::to_string(worstRoll));
