@@ -99,6 +99,12 @@ StoreDatabase::StoreDatabase(const fs::path& saveDir, std::string fileName, std:
         return;
     }
 
+    // Only a regular file can be a database; opening anything else can block for good (a FIFO waits
+    // for a writer) or read a device.
+    if (fs::exists(file_, ec) && !fs::is_regular_file(file_, ec)) {
+        replaceWithFresh("not a regular file");
+        return;
+    }
     Attempt shared = openAs(StoreAccess::Shared);
     if (shared.rc == SQLITE_OK) {
         adopt(std::move(shared));
@@ -136,9 +142,21 @@ StoreDatabase::StoreDatabase(const fs::path& saveDir, std::string fileName, std:
     shared.db.reset();
     for (StoreAccess access : {StoreAccess::ExclusiveLock, StoreAccess::Immutable}) {
         Attempt limited = openAs(access);
-        if (limited.rc != SQLITE_OK && faultOf(limited.rc) == Fault::Damaged) {
+        // Read without its -wal, the file alone may be mid-checkpoint: no proof of damage.
+        bool walUnread = access == StoreAccess::Immutable && hasNonEmptyWal(file_);
+        if (limited.rc != SQLITE_OK && faultOf(limited.rc) == Fault::Damaged && !walUnread) {
             closeWithoutCheckpoint(std::move(limited.db));
             replaceWithFresh(limited.problem);
+            return;
+        }
+        if (limited.rc != SQLITE_OK && faultOf(limited.rc) == Fault::Busy) {
+            db_ = std::move(limited.db);
+            access_ = access;
+            checked_ = false;
+            failing_ = true;
+            logWarn("{} file {} cannot be shared ({}) and is {}; it is read and written once the other program "
+                    "lets go",
+                    contents_, file_.string(), shared.problem, busyText("opening it"));
             return;
         }
         if (limited.rc != SQLITE_OK) continue;

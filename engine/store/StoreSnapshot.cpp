@@ -44,6 +44,10 @@ StoreSnapshot::StoreSnapshot(const fs::path& file, const StoreSchema& schema) {
         status_ = Status::Missing;
         return;
     }
+    if (!fs::is_regular_file(file, ec)) {
+        problem_ = "it is not a regular file";
+        return;
+    }
     std::string pattern = (fs::temp_directory_path(ec) / "towertaxi-snapshot-XXXXXX").string();
     if (ec || !mkdtemp(pattern.data())) {
         problem_ = "cannot make a private folder for a copy of it";

@@ -4,6 +4,8 @@
 #include <optional>
 #include <regex>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -173,3 +175,20 @@ INSTANTIATE_TEST_SUITE_P(Stores, DamagedStore, ::testing::Combine(::testing::Val
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
                          });
+
+TEST(DamagedStoreFile, SomethingOtherThanAFileIsMovedAsideWithoutWaitingOnIt) {
+    for (const StoreKind& store : kStores) {
+        SCOPED_TRACE(store.label);
+        TempDir dir;
+        const fs::path file = dir / store.fileName;
+        // A FIFO blocks whoever opens it for reading until a writer comes: the store must not open it.
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        engine::LogCapture log;
+        ASSERT_TRUE(store.savesAgain(dir.path()));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+        auto aside = dir.entriesStartingWith(std::string(store.fileName) + ".damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(fs::is_fifo(dir / aside[0])) << "kept as it was found";
+    }
+}
