@@ -15,9 +15,21 @@ int main(int argc, char** argv) {
     if (auto exitCode = app::parseOptions(argc, argv, options)) return *exitCode;
 
     if (options.analytics) {
-        auto outbox = engine::AnalyticsOutbox::open(options.saveDir);
-        std::cout << outbox->exportJsonLines();
-        return 0;
+        // Only reads: the save folder is left exactly as it is, whatever its outbox holds.
+        auto exported = engine::AnalyticsOutbox::exportFolder(options.saveDir);
+        switch (exported.status) {
+            case engine::AnalyticsOutbox::Export::Status::Exported:
+                std::cout << exported.lines << std::flush;
+                return 0;
+            case engine::AnalyticsOutbox::Export::Status::NoOutbox:
+                std::fprintf(stderr, "towertaxi: no analytics outbox at %s: nothing to export\n",
+                             exported.file.c_str());
+                return 0;
+            case engine::AnalyticsOutbox::Export::Status::Unreadable:
+                std::fprintf(stderr, "towertaxi: cannot export the analytics outbox %s: %s\n", exported.file.c_str(),
+                             exported.problem.c_str());
+                return 1;
+        }
     }
 
     std::string error;
