@@ -1,6 +1,8 @@
 #include "engine/render/ParticlePreset.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace engine {
 
@@ -55,12 +57,20 @@ float ParticlePreset::maxLifetime() const {
 }
 
 namespace {
+// No number of a preset is larger than this: beyond it particles leave any scene in a frame.
+constexpr float kLargest = 1e6f;
+
 // A [min, max] range of values that cannot be negative.
 void checkRange(ReadContext& ctx, const std::string& field, const Vec2& range, const char* unit) {
     if (!(range.x >= 0) || !(range.y >= 0))
         ctx.errorAt(field, std::string("must not be negative (") + unit + ")");
     else if (range.x > range.y)
         ctx.errorAt(field, "the minimum is above the maximum");
+}
+
+void checkSize(ReadContext& ctx, const std::string& field, std::initializer_list<float> values) {
+    for (float v : values)
+        if (!(std::abs(v) <= kLargest)) return ctx.errorAt(field, "must lie within -1e6..1e6");
 }
 }  // namespace
 
@@ -69,6 +79,8 @@ void ParticlePreset::checkContent(ReadContext& ctx) const {
     if (!(duration >= 0)) ctx.errorAt("duration", "must not be negative (seconds)");
     if (!(emissionRate >= 0)) ctx.errorAt("emissionRate", "must not be negative (particles per second)");
     if (burstCount < 0) ctx.errorAt("burstCount", "must not be negative");
+    checkSize(ctx, "duration", {duration});
+    checkSize(ctx, "emissionRate", {emissionRate});
     for (size_t i = 0; i < layers.size(); ++i) {
         const ParticleLayer& l = layers[i];
         const std::string at = "layers[" + std::to_string(i) + "].";
@@ -81,6 +93,19 @@ void ParticlePreset::checkContent(ReadContext& ctx) const {
         if (!(l.drag >= 0)) ctx.errorAt(at + "drag", "must not be negative (1/s)");
         if (!(l.popIn >= 0)) ctx.errorAt(at + "popIn", "must not be negative (seconds)");
         if (!(l.fadeIn >= 0)) ctx.errorAt(at + "fadeIn", "must not be negative (seconds)");
+        checkSize(ctx, at + "share", {l.share});
+        checkSize(ctx, at + "lifetime", {l.lifetime.x, l.lifetime.y});
+        checkSize(ctx, at + "speed", {l.speed.x, l.speed.y});
+        checkSize(ctx, at + "size", {l.size.x, l.size.y});
+        checkSize(ctx, at + "endSize", {l.endSize});
+        checkSize(ctx, at + "direction", {l.direction.x, l.direction.y, l.direction.z});
+        checkSize(ctx, at + "spawnExtent", {l.spawnExtent.x, l.spawnExtent.y, l.spawnExtent.z});
+        checkSize(ctx, at + "gravity", {l.gravity});
+        checkSize(ctx, at + "drag", {l.drag});
+        checkSize(ctx, at + "inherit", {l.inherit});
+        checkSize(ctx, at + "spin", {l.spin});
+        checkSize(ctx, at + "popIn", {l.popIn});
+        checkSize(ctx, at + "fadeIn", {l.fadeIn});
     }
 }
 

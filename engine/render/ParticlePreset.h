@@ -11,7 +11,7 @@
 // effect's emission: each particle of a burst goes to the layers by their shares, and each particle of
 // the steady emission draws its layer by them. Ranges [min, max] are drawn uniformly per particle.
 // The launch check refuses a preset without layers, a layer of no share, a range whose min is above
-// its max and negative times, sizes and speeds, naming the file and the field.
+// its max, negative times, sizes and speeds, and any number beyond ±1e6, naming the file and the field.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,8 @@
 // a trail stays where it was drawn and fades.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderTestScene.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/render/ParticleEffect.h"
@@ -76,6 +78,23 @@ TEST_F(EffectRender, EmojiFacesAreYellowDiscs) {
     Frame f = renderFrames(20);
     EXPECT_GT(f.count(0, 0, f.width, f.height, isVanYellow), 1500);
     EXPECT_GT(f.count(0, 0, f.width, f.height, isRed), 20) << "heart eyes";
+}
+
+TEST_F(EffectRender, ParticlesThrownToInfinityAreNeitherDrawnNorSorted) {
+    // The effect's own factors are the content's to set: speeds beyond a float send particles to
+    // infinity (and to NaN), which the frame leaves out instead of handing them to the depth sort.
+    addCamera();
+    ParticleEffect& wild = addEffect("Explosion", Vec3(0, 1, 5));
+    wild.looping = true;
+    wild.speedScale = 3e38f;
+    wild.play();
+    Frame f = renderFrames(10);
+    size_t finite = 0;
+    for (const Particle& p : wild.particles())
+        finite += std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z);
+    ASSERT_LT(finite, wild.particles().size()) << "some particles did fly off to infinity";
+    EXPECT_LE(renderer_->lastFrameStats().particles, static_cast<int>(finite));
+    EXPECT_GT(f.width, 0);
 }
 
 TEST_F(EffectRender, EffectsNeverDrawOnTheGamesRandomNumbers) {

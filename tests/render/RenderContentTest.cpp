@@ -191,6 +191,9 @@ TEST_F(RenderContent, BadEffectFilesNameTheFileAndTheField) {
         {R"({"layers": [{}], "burstCount": 2.5})", "field 'burstCount'"},
         {R"({"layers": [{"palette": ["red"]}]})", "field 'layers[0].palette[0]'"},
         {R"({"layers": [{}], "looks": "nice"})", "unknown field 'looks'"},
+        {R"({"layers": [{"speed": [0, 1e30]}]})", "field 'layers[0].speed': must lie within -1e6..1e6"},
+        {R"({"layers": [{"gravity": -1e9}]})", "field 'layers[0].gravity': must lie within -1e6..1e6"},
+        {R"({"layers": [{}], "emissionRate": 3e38})", "field 'emissionRate': must lie within -1e6..1e6"},
     };
     int i = 0;
     for (const Case& c : cases) {

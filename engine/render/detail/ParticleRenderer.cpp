@@ -1,6 +1,7 @@
 #include "engine/render/detail/ParticleRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -37,7 +38,9 @@ void collectParticles(const std::vector<ParticleEffect*>& effects, const FrameVi
         for (const Particle& p : e->particles()) {
             float t = p.lifetime > 0 ? p.age / p.lifetime : 1;
             float size = lerp(p.startSize, p.endSize, t) * popScale(p.age, p.popIn);
-            if (size <= 0 || !view.sees(p.position, size)) continue;
+            float depth = glm::dot(viewRow, p.position) + viewOffset;
+            // A particle thrown to infinity by extreme numbers is never seen, and must not reach the sort.
+            if (!(size > 0) || !std::isfinite(size) || !std::isfinite(depth) || !view.sees(p.position, size)) continue;
             Color c = mixColor(p.startColor, p.endColor, t);
             if (p.fadeIn > 0 && p.age < p.fadeIn) c.a *= p.age / p.fadeIn;
             ParticleInstance inst;
@@ -45,7 +48,7 @@ void collectParticles(const std::vector<ParticleEffect*>& effects, const FrameVi
             inst.color = Vec4(c.r, c.g, c.b, c.a);
             inst.sprite = Vec4(p.rotation, static_cast<float>(p.sprite), p.additive ? 1.0f : 0.0f, p.stretch ? 1.0f : 0.0f);
             inst.velocity = Vec4(p.velocity, 0);
-            inst.depth = glm::dot(viewRow, p.position) + viewOffset;
+            inst.depth = depth;
             out.push_back(inst);
         }
     std::sort(out.begin(), out.end(), [](const ParticleInstance& a, const ParticleInstance& b) { return a.depth > b.depth; });
