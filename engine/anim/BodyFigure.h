@@ -31,7 +31,8 @@ struct BodyFigure {
     float legLength() const { return thigh + shin; }
 
     static void describe(Fields<BodyFigure>& f);
-    /// Refuses lengths that are not above 0 and a toe behind the heel, naming the field.
+    /// Refuses lengths that are not above 0, measurements beyond 1000 units and a toe behind the heel,
+    /// naming the field.
     void checkContent(ReadContext& ctx) const;
 };
 

@@ -116,6 +116,8 @@ TEST(AnimatorCheck, ABadFigureFileIsNamedWithItsField) {
     };
     const Case cases[] = {
         {R"({"hipsHeight": 0.95, "thigh": -0.45, "shin": 0.44})", "field 'thigh': must be above 0"},
+        {R"({"hipsHeight": 1e30, "thigh": 0.45, "shin": 0.44})", "field 'hipsHeight': must be above 0 and at most 1000"},
+        {R"({"hipsHeight": 0.95, "hipOffset": [0.1, -1e9], "thigh": 0.45, "shin": 0.44})", "field 'hipOffset': must lie within"},
         {R"({"hipsHeight": 0.95, "thigh": 0.45})", "field 'shin': must be above 0"},
         {R"({"hipsHeight": 0, "thigh": 0.45, "shin": 0.44})", "field 'hipsHeight': must be above 0"},
         {R"({"hipsHeight": 0.95, "thigh": 0.45, "shin": 0.44, "heelZ": 0.2, "toeZ": -0.1})", "field 'toeZ': the toe must not be behind the heel"},
