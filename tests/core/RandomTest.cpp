@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -97,6 +98,35 @@ TEST(Random, SameSeedSameDraws) {
     Engine e(EngineOptions{1234});
     EXPECT_EQ(e.random().range(0.0f, 100.0f), fresh.range(0.0f, 100.0f)) << "the engine's generator takes the run's seed";
     EXPECT_EQ(engine::random().range(-5, 5), fresh.range(-5, 5));
+}
+
+// Every bit of the seed counts: seeds that agree in their low 32 bits, or that fold onto each other
+// when the halves are mixed, give different draws.
+TEST(Random, EverySeedBitCounts) {
+    auto draws = [](uint64_t seed) {
+        Random r(seed);
+        std::vector<int> d;
+        for (int i = 0; i < 8; ++i) d.push_back(r.range(0, 1 << 30));
+        return d;
+    };
+    const uint64_t all = ~uint64_t{0};
+    const std::vector<uint64_t> seeds = {0, 1, 4294967296ull, 4294967297ull, all, all - 1, 0xFFFFFFFF00000000ull,
+                                         0x8000000000000000ull, 0x00000000FFFFFFFFull};
+    std::set<std::vector<int>> seen;
+    for (uint64_t seed : seeds) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(draws(seed), draws(seed)) << "the same seed gives the same draws";
+        EXPECT_TRUE(seen.insert(draws(seed)).second) << "another seed gave the same draws";
+    }
+}
+
+// The generator is the standard's mt19937_64, whose 10000th output from seed 5489 the standard gives:
+// the draws are the same on every standard library.
+TEST(Random, TheGeneratorIsTheStandardOne) {
+    Random r(5489);
+    for (int i = 1; i < 10000; ++i) r.value();
+    const uint64_t tenThousandth = 9981545732273789042ull;
+    EXPECT_EQ(r.value(), Random::unitFromRaw(static_cast<uint32_t>(tenThousandth >> 32)));
 }
 
 struct HsvCase {
