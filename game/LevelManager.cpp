@@ -33,6 +33,7 @@ void LevelManager::OnFirstFrame() {
         currentLevel = 1;
         levelsPlayed = 1;
     }
+    if (startLevel_ > 0) currentLevel = startLevel_;
     int lastScene = engine().sceneCountInBuild() - 1;
     if (currentLevel > lastScene && lastScene >= 1) {
         // A save from a build with more levels: play the last level this build has. Nothing is written
@@ -41,7 +42,13 @@ void LevelManager::OnFirstFrame() {
                         lastScene, lastScene);
         currentLevel = lastScene;
     }
-    GameManager::Instance()->SendLevelStart(currentLevel);
+    // The launch check makes sure the start scene has a hub; a level without one cannot be played.
+    GameManager* hub = GameManager::Instance();
+    if (!hub) {
+        engine::logError("no GameManager: level {} is not started", currentLevel);
+        return;
+    }
+    hub->SendLevelStart(currentLevel);
     engine().loadScene(currentLevel);
 }
 
