@@ -38,6 +38,11 @@ TEST(Options, ABadValueIsOneClearLineAndANonZeroExit) {
     const std::string frameTime = " is not a frame time (seconds from 0.001 to 1)";
     const std::vector<Case> cases = {
         {{"--frames", "-1"}, "--frames: '-1'" + frames},
+        {{"--frames", ""}, "--frames: ''" + frames},
+        {{"--seed", ""}, "--seed: ''" + seed},
+        {{"--frame-time", ""}, "--frame-time: ''" + frameTime},
+        {{"--screenshot", ""}, "--screenshot: '' is not a .png file name"},
+        {{"--input", ""}, "--input: no file named"},
         {{"--frames", "abc"}, "--frames: 'abc'" + frames},
         {{"--frames", "0"}, "--frames: '0'" + frames},
         {{"--frames", "2147483648"}, "--frames: '2147483648'" + frames},

@@ -45,12 +45,14 @@ TEST(PointerScript, AMalformedLineIsRefusedWithItsNumber) {
     struct Case {
         std::string text, error;
     };
+    const std::string notAFrame =
+        " is not a frame number (a whole number from 0); expected FRAME down X, FRAME move X or FRAME up";
     const std::vector<Case> cases = {
         {"0 down 10\n\n5 press 20\n", "line 3: 'press' is not an event: expected down X, move X or up"},
-        {"down 10\n", "line 1: 'down' is not a frame number (a whole number from 0); expected FRAME down X, FRAME move X or FRAME up"},
-        {"-1 down 10\n", "line 1: '-1' is not a frame number (a whole number from 0); expected FRAME down X, FRAME move X or FRAME up"},
-        {"1.5 down 10\n", "line 1: '1.5' is not a frame number (a whole number from 0); expected FRAME down X, FRAME move X or FRAME up"},
-        {"99999999999999999999 down 10\n", "line 1: '99999999999999999999' is not a frame number (a whole number from 0); expected FRAME down X, FRAME move X or FRAME up"},
+        {"down 10\n", "line 1: 'down'" + notAFrame},
+        {"-1 down 10\n", "line 1: '-1'" + notAFrame},
+        {"1.5 down 10\n", "line 1: '1.5'" + notAFrame},
+        {"99999999999999999999 down 10\n", "line 1: '99999999999999999999'" + notAFrame},
         {"7\n", "line 1: frame 7 has no event: expected down X, move X or up"},
         {"7 down\n", "line 1: down needs X, pixels from the screen's left edge"},
         {"7 down 10\n8 move\n", "line 2: move needs X, pixels from the screen's left edge"},

@@ -84,11 +84,12 @@ TEST(JsonText, KeysAreOncePerObject) {
         std::string text;
         std::string error;  // "" when the text parses
     };
+    const std::string once = " (a key appears once in an object)";
     const std::vector<Case> cases = {
         {R"({"a": {"a": 1}, "b": [{"a": 1}, {"a": 2, "b": {}}], "c": {"b": {"b": 0}}})", ""},
-        {R"({"a": 1, "b": {"x": [], "y": 2}, "a": 3})", "f.json: line 1, column 36: duplicate key \"a\" (a key appears once in an object)"},
-        {R"([{"k": 1}, {"k": 1, "k": 2}])", "f.json: line 1, column 23: duplicate key \"k\" (a key appears once in an object)"},
-        {R"({"\u0061": 1, "a": 2})", "f.json: line 1, column 17: duplicate key \"a\" (a key appears once in an object)"},
+        {R"({"a": 1, "b": {"x": [], "y": 2}, "a": 3})", "f.json: line 1, column 36: duplicate key \"a\"" + once},
+        {R"([{"k": 1}, {"k": 1, "k": 2}])", "f.json: line 1, column 23: duplicate key \"k\"" + once},
+        {R"({"\u0061": 1, "a": 2})", "f.json: line 1, column 17: duplicate key \"a\"" + once},
         {std::string("{}") + '\0', "f.json: line 1, column 3: a NUL byte (a content file is text)"},
         {std::string("{\"a\": \"x") + '\0' + "y\"}", "f.json: line 1, column 9: a NUL byte (a content file is text)"},
     };
