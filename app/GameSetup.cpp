@@ -112,7 +112,7 @@ bool startFirstScene(Session& session, const Options& options, std::string& erro
     if (level == 0) return true;
     LevelManager* levels = LevelManager::Instance();
     if (!levels) {
-        error = "the start scene '" + build.front() + "' made no LevelManager to start level " + options.scene;
+        error = "the start scene '" + build.front() + "' made no LevelManager to start " + options.scene;
         return false;
     }
     levels->StartAtLevel(level);
