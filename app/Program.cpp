@@ -26,9 +26,21 @@ int runProgram(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (auto exitCode = parseOptions(argc, argv, options, out, err)) return *exitCode;
 
     if (options.analytics) {
-        auto outbox = engine::AnalyticsOutbox::open(options.saveDir);
-        out << outbox->exportJsonLines();
-        return 0;
+        // Only reads: the save folder is left exactly as it is, whatever its outbox holds.
+        auto exported = engine::AnalyticsOutbox::exportFolder(options.saveDir);
+        switch (exported.status) {
+            case engine::AnalyticsOutbox::Export::Status::Exported:
+                out << exported.lines << std::flush;
+                return 0;
+            case engine::AnalyticsOutbox::Export::Status::NoOutbox:
+                err << "towertaxi: no analytics outbox at " << exported.file.string() << ": nothing to export"
+                    << std::endl;
+                return 0;
+            case engine::AnalyticsOutbox::Export::Status::Unreadable:
+                err << "towertaxi: cannot export the analytics outbox " << exported.file.string() << ": "
+                    << exported.problem << std::endl;
+                return kRunFailed;
+        }
     }
 
     std::string error;

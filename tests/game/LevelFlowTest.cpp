@@ -1,5 +1,7 @@
 // The flow across scenes: which level the start scene loads from the saved progress, the next level
 // and the restart, the analytics events and log lines they leave, the hub and its duplicates.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "engine/store/SocialSdk.h"
@@ -112,6 +114,54 @@ TEST(LevelFlow, ASavedLevelPastTheBuildPlaysTheLastLevelAndWritesNothing) {
     EXPECT_EQ(w.engine.activeSceneIndex(), 3);
     EXPECT_EQ(w.settings->getInt("Level"), 3);
     EXPECT_EQ(w.settings->getInt("Levels_Played"), 13);
+}
+
+TEST(LevelFlow, ASavedLevelBelowTheFirstPlaysLevelOneAndWritesNothing) {
+    struct Case {
+        int level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {-3, "saved Level -3 is below the first level scene (1); playing level 1"},
+        {-1, "saved Level -1 is below the first level scene (1); playing level 1"},
+        {INT_MIN, "saved Level -2147483648 is below the first level scene (1); playing level 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelWorld w;
+        w.settings->setInt("Level", c.level);
+        w.settings->setInt("Levels_Played", 12);
+        w.start();
+        w.frame();
+        EXPECT_EQ(w.engine.activeSceneIndex(), 1);
+        ASSERT_NE(w.marker(), nullptr);
+        EXPECT_EQ(w.levels()->currentLevel, 1);
+        EXPECT_EQ(w.levels()->levelsPlayed, 12) << "the count of levels played is kept";
+        ASSERT_EQ(w.events().size(), 1u);
+        EXPECT_EQ(w.events()[0].params, levelStart(1));
+        EXPECT_EQ(w.log.count(c.line), 1u);
+        EXPECT_EQ(w.linesContaining("saved Level"), 1u);
+        EXPECT_EQ(w.settings->getInt("Level"), c.level);
+
+        w.levels()->LoadNextScene();  // on from level 1, and now the save is corrected
+        w.frame();
+        EXPECT_EQ(w.engine.activeSceneIndex(), 2);
+        EXPECT_EQ(w.settings->getInt("Level"), 2);
+        EXPECT_EQ(w.settings->getInt("Levels_Played"), 13);
+    }
+}
+
+TEST(LevelFlow, TheCountOfLevelsPlayedStopsAtTheLargestInt) {
+    LevelWorld w;
+    w.settings->setInt("Level", 1);
+    w.settings->setInt("Levels_Played", INT_MAX - 1);
+    w.start();
+    w.frame();
+    for (int next = 0; next < 3; ++next) w.levels()->LoadNextScene();
+    w.frame();
+    EXPECT_EQ(w.levels()->levelsPlayed, INT_MAX);
+    EXPECT_EQ(w.settings->getInt("Levels_Played"), INT_MAX);
+    EXPECT_EQ(w.settings->getInt("Level"), 3);
 }
 
 TEST(LevelFlow, TheNextLevelIsRecordedReportedAndLoaded) {
