@@ -24,6 +24,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldLabel.h"
+#include "support/GlContext.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -63,7 +64,7 @@ protected:
         options.hidden = true;
         options.vsync = false;
         render = RenderSystem::install(*engine, options);
-        if (!render) GTEST_SKIP() << "no OpenGL context can be had here (no display and no EGL): HUD render test skipped";
+        TT_REQUIRE_GL_CONTEXT(render, "the HUD render test");
         ui = UiSystem::install(*engine, *render);
         ASSERT_NE(ui, nullptr);
         // The game's content folder, where the HUD's font ships.
@@ -191,11 +192,11 @@ TEST_P(HudRender, SliderFillsToItsValueAndTheFloatingLabelSitsOnItsPoint) {
     EXPECT_GT(f.count(around, density(), isGreen), 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(PortraitSizes, HudRender, ::testing::Values(Vec2(540, 960), Vec2(720, 1280)),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+std::string sizeName(const ::testing::TestParamInfo<Vec2>& info) {
+    return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(PortraitSizes, HudRender, ::testing::Values(Vec2(540, 960), Vec2(720, 1280)), sizeName);
 
 }  // namespace
 
@@ -248,6 +249,6 @@ TEST_P(HudDebugView, AFontFileThatIsNoFontLeavesDearImGuisOwnAndTheTextStillShow
     std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reference, HudDebugView, ::testing::Values(Vec2(540, 960)));
+INSTANTIATE_TEST_SUITE_P(Reference, HudDebugView, ::testing::Values(Vec2(540, 960)), sizeName);
 
 }  // namespace

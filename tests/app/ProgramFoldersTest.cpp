@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "app/Options.h"
@@ -67,7 +68,8 @@ TEST_F(ProgramFolders, TheSaveFolderIsTheUsersDataFolderThatSdlGives) {
         app::Options options;
         char program[] = "towertaxi";
         char* argv[] = {program};
-        ASSERT_FALSE(app::parseOptions(1, argv, options).has_value());
+        std::ostringstream out, err;
+        ASSERT_FALSE(app::parseOptions(1, argv, options, out, err).has_value()) << err.str();
         EXPECT_TRUE(fs::equivalent(options.saveDir, root / c.expected)) << options.saveDir;
     }
 }
