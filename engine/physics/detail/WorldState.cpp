@@ -66,6 +66,10 @@ WorldState::WorldState(Engine& e) : engine(e) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Bullet would refresh the bounds of every object each step, the still ones included. Static
+    // colliders sleep instead (WorldStructure.cpp) and get new bounds only when the scene moves them;
+    // bodies, and triggers that follow a body, are awake and refreshed by each step.
+    world_->setForceUpdateAllAabbs(false);
     world_->setGravity(toBt(gravity));
     // A plain function without state: every world of the program can share it.
     gContactAddedCallback = &adjustContact;

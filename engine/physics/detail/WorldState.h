@@ -87,6 +87,7 @@ struct ColliderSlot {
     bool placed = false;                  ///< its home (body or own object) is settled
     BodySlot* body = nullptr;             ///< the body it belongs to (as a compound child or a follower)
     bool trigger = false;                 ///< placed as a trigger (its own object, no response)
+    bool awake = false;                   ///< a static collider awake for the next step (it came or moved)
     bool onBodyObject = false;            ///< on the body's own object
     btCollisionShape* shape = nullptr;    ///< owned; its user pointer is this slot
     btCollisionObject* object = nullptr;  ///< owned: static or trigger colliders only
@@ -242,6 +243,8 @@ private:
     void syncCollider(ColliderSlot& s, bool bounds);
     void moveStandalone(ColliderSlot& s, bool bounds);
     void syncBody(BodySlot& b, bool bounds);
+    void wakeStatic(ColliderSlot& s);
+    void sleepStatics();
     void applyCommands(float dt);
     void applyDrives(float dt);
     void writeBack();
@@ -252,6 +255,7 @@ private:
     uint64_t nextSerial_ = 1;
     bool structureDirty_ = false;
     std::vector<ColliderSlot*> unplaced_;
+    std::vector<ColliderSlot*> awakeStatics_;  ///< static colliders awake for the next step
     std::vector<std::pair<int, BodySlot*>> writeOrder_;
     std::vector<ContactHit> hits_;
     std::vector<TouchingPair> touching_;

@@ -127,7 +127,30 @@ void WorldState::moveStandalone(ColliderSlot& s, bool bounds) {
     btTransform bt = toBt(p);
     s.object->setWorldTransform(bt);
     s.object->setInterpolationWorldTransform(bt);
-    if (bounds) world_->updateSingleAabb(s.object);
+    if (s.body) {
+        if (bounds) world_->updateSingleAabb(s.object);
+    } else {
+        if (bounds) world_->updateSingleAabb(s.object);
+        wakeStatic(s);
+    }
+}
+
+// A static collider sleeps: Bullet leaves its bounds alone and skips its pairs with sleeping bodies
+// (nothing there can change while neither moves). For the step after it came or moved it is awake,
+// so that a sleeping body it now overlaps is met that step, as an awake body is.
+void WorldState::wakeStatic(ColliderSlot& s) {
+    if (s.awake) return;
+    s.awake = true;
+    s.object->setActivationState(ACTIVE_TAG);
+    awakeStatics_.push_back(&s);
+}
+
+void WorldState::sleepStatics() {
+    for (ColliderSlot* s : awakeStatics_) {
+        s->object->setActivationState(ISLAND_SLEEPING);
+        s->awake = false;
+    }
+    awakeStatics_.clear();
 }
 
 void WorldState::syncFromScene(bool bounds) {
@@ -217,6 +240,7 @@ void WorldState::step(float dt) {
     applyDrives(dt);
     auto t1 = Clock::now();
     world_->stepSimulation(dt, 0, dt);
+    sleepStatics();
     auto t2 = Clock::now();
     writeBack();
     gatherContacts();

@@ -92,6 +92,10 @@ Pose WorldState::localPoseInBody(const BodySlot& b, const ColliderSlot& s) const
 }
 
 void WorldState::unplace(ColliderSlot& s) {
+    if (s.awake) {
+        awakeStatics_.erase(std::find(awakeStatics_.begin(), awakeStatics_.end(), &s));
+        s.awake = false;
+    }
     if (s.object) {
         world_->removeCollisionObject(s.object);
         delete s.object;
@@ -155,6 +159,8 @@ void WorldState::place(ColliderSlot& s) {
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (body) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     s.object->setCollisionFlags(flags);
+    // A follower stays awake: Bullet refreshes its bounds each step, and a trigger following a body
+    // must meet static colliders. A static collider sleeps between moves (WorldStep.cpp).
     if (body) s.object->setActivationState(DISABLE_DEACTIVATION);
     Pose pose = colliderWorldPose(c);
     if (!finite(pose)) pose = Pose{};
@@ -163,6 +169,7 @@ void WorldState::place(ColliderSlot& s) {
     s.object->setFriction(c.friction());
     s.object->setRestitution(c.bounciness());
     addObject(s.object);
+    if (!body) wakeStatic(s);
 }
 
 void WorldState::rebuildBody(BodySlot& b) {
