@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/TransformWatch.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
 void Transform::invalidate() {
     worldDirty_ = true;
     ++version_;
+    if (watch_) watch_->moved();
     for (Transform* c : children_) c->invalidate();
 }
 

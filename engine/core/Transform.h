@@ -10,6 +10,13 @@
 
 namespace engine {
 
+namespace core_detail {
+struct TransformWatch;
+void setWatch(Transform&, TransformWatch*);
+TransformWatch* watchOf(const Transform&);
+void dropWatch(TransformWatch&);
+}  // namespace core_detail
+
 class Transform final : public Component {
 public:
     Transform* parent() const { return parent_; }
@@ -67,6 +74,9 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend void core_detail::setWatch(Transform&, core_detail::TransformWatch*);
+    friend core_detail::TransformWatch* core_detail::watchOf(const Transform&);
+    friend void core_detail::dropWatch(core_detail::TransformWatch&);
     Transform() = default;
     void invalidate();
     void updateWorld() const;
@@ -83,6 +93,7 @@ private:
     mutable Quat worldRotation_ = identityRotation();
     mutable Mat4 localToWorld_{1.0f};
     uint64_t version_ = 1;
+    core_detail::TransformWatch* watch_ = nullptr;  ///< an engine part's note (detail/TransformWatch.h)
 };
 
 }  // namespace engine

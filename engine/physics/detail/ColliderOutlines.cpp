@@ -65,7 +65,11 @@ void capsule(const Pose& p, int axis, float r, float cylinder, const Line& line)
 }  // namespace
 
 void PhysicsWorld::forEachColliderOutline(const std::function<void(const Vec3& a, const Vec3& b)>& line) const {
-    for (const auto& slot : state_->colliders) {
+    // In the order the colliders entered the world (the world keeps them in no order).
+    std::vector<const physics_detail::ColliderSlot*> slots;
+    for (const auto& slot : state_->colliders) slots.push_back(slot.get());
+    std::sort(slots.begin(), slots.end(), [](const auto* a, const auto* b) { return a->serial < b->serial; });
+    for (const auto* slot : slots) {
         const Collider& c = *slot->collider;
         Pose p = physics_detail::colliderWorldPose(c);
         if (!physics_detail::finite(p)) continue;

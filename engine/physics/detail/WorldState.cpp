@@ -50,6 +50,20 @@ bool adjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
     return true;
 }
 
+/// Takes a record out of an unordered list: the last one moves into its place.
+template <class Slot> void swapOut(std::vector<std::unique_ptr<Slot>>& list, const Slot* s) {
+    size_t i = s->index;
+    if (i != list.size() - 1) {
+        list[i] = std::move(list.back());
+        list[i]->index = i;
+    }
+    list.pop_back();
+}
+
+template <class T> void eraseValue(std::vector<T*>& list, const T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
 template <class Slot> void eraseSlot(std::vector<std::unique_ptr<Slot>>& list, const Slot* s) {
     auto it = std::find_if(list.begin(), list.end(), [s](const auto& p) { return p.get() == s; });
     if (it != list.end()) list.erase(it);
@@ -91,8 +105,46 @@ WorldState::~WorldState() {
         for (auto* r : b->retired) delete r;
     }
     for (auto& j : joints) j->joint->slot_ = nullptr;
-    for (auto& s : colliders) s->collider->slot_ = nullptr;
-    for (auto& b : bodies) b->rb->slot_ = nullptr;
+    for (auto& s : colliders) {
+        s->collider->slot_ = nullptr;
+        eraseValue(s->record->colliders, s.get());
+        leaveRecord(*s->record);
+    }
+    for (auto& b : bodies) {
+        b->rb->slot_ = nullptr;
+        b->record->body = nullptr;
+        leaveRecord(*b->record);
+    }
+}
+
+// --- Notes on transforms ------------------------------------------------------------------------
+
+TransformRecord& WorldState::recordOf(Transform& t) {
+    if (auto* w = core_detail::watchOf(t)) return static_cast<TransformRecord&>(*w);
+    auto* r = new TransformRecord();
+    r->list = &moved_;
+    core_detail::setWatch(t, r);
+    return *r;
+}
+
+void WorldState::leaveRecord(TransformRecord& r) {
+    if (!r.colliders.empty() || r.body) return;
+    core_detail::dropWatch(r);
+    delete &r;
+}
+
+void WorldState::takeMoved() {
+    core_detail::takeMoved(moved_, movedRecords_);
+    movedColliders_.clear();
+    movedBodies_.clear();
+    for (core_detail::TransformWatch* w : movedRecords_) {
+        auto* r = static_cast<TransformRecord*>(w);
+        for (ColliderSlot* c : r->colliders) movedColliders_.push_back(c);
+        if (r->body) movedBodies_.push_back(r->body);
+    }
+    auto bySerial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
+    std::sort(movedColliders_.begin(), movedColliders_.end(), bySerial);
+    std::sort(movedBodies_.begin(), movedBodies_.end(), bySerial);
 }
 
 void WorldState::addObject(btCollisionObject* o) {
@@ -116,6 +168,9 @@ void WorldState::addCollider(Collider& c) {
     s->world = this;
     s->transform = &c.transform();
     s->serial = nextSerial_++;
+    s->index = colliders.size();
+    s->record = &recordOf(c.transform());
+    s->record->colliders.push_back(s.get());
     c.slot_ = s.get();
     requestPlace(*s);
     colliders.push_back(std::move(s));
@@ -125,9 +180,11 @@ void WorldState::removeCollider(Collider& c) {
     ColliderSlot* s = c.slot_;
     if (!s) return;
     unplace(*s);
-    unplaced_.erase(std::remove(unplaced_.begin(), unplaced_.end(), s), unplaced_.end());
+    if (s->pending) eraseValue(unplaced_, s);
     c.slot_ = nullptr;
-    eraseSlot(colliders, s);
+    eraseValue(s->record->colliders, s);
+    leaveRecord(*s->record);
+    swapOut(colliders, s);
 }
 
 void WorldState::colliderChanged(Collider& c) {
@@ -137,7 +194,8 @@ void WorldState::colliderChanged(Collider& c) {
 }
 
 void WorldState::requestPlace(ColliderSlot& s) {
-    unplaced_.push_back(&s);
+    if (!s.pending) unplaced_.push_back(&s);
+    s.pending = true;
     structureDirty_ = true;
 }
 
@@ -148,14 +206,24 @@ void WorldState::addBody(Rigidbody& rb) {
     b->rb = &rb;
     b->transform = &rb.transform();
     b->serial = nextSerial_++;
+    b->index = bodies.size();
     b->owner.body = b.get();
+    b->record = &recordOf(rb.transform());
+    b->record->body = b.get();
     rb.slot_ = b.get();
-    // Colliders at or under the new body may belong to it now.
-    for (auto& s : colliders)
-        if (s->placed && s->collider->transform().isChildOf(rb.transform())) requestPlace(*s);
+    // Colliders at or under the new body may belong to it now: the transforms of its subtree.
+    std::vector<Transform*> open{&rb.transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        if (auto* w = core_detail::watchOf(*t))
+            for (ColliderSlot* s : static_cast<TransformRecord*>(w)->colliders)
+                if (s->placed) requestPlace(*s);
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
     for (auto& j : joints) j->dirty = true;
+    markDirty(*b);
     bodies.push_back(std::move(b));
-    structureDirty_ = true;
 }
 
 void WorldState::removeBody(Rigidbody& rb) {
@@ -167,24 +235,35 @@ void WorldState::removeBody(Rigidbody& rb) {
         if (j->b == b) j->b = nullptr;
         j->dirty = true;
     }
-    for (auto& s : colliders)
-        if (s->body == b) {
-            unplace(*s);
-            requestPlace(*s);
-        }
+    // Its colliders find another home (in serial order, like every placing).
+    std::vector<ColliderSlot*> members = b->solids;
+    members.insert(members.end(), b->followers.begin(), b->followers.end());
+    for (ColliderSlot* s : members) {
+        unplace(*s);
+        requestPlace(*s);
+    }
     if (b->inWorld) world_->removeRigidBody(b->body);
     delete b->body;
     delete b->shape;
     for (auto* r : b->retired) delete r;
     rb.slot_ = nullptr;
-    eraseSlot(bodies, b);
+    if (b->dirtyListed) eraseValue(dirtyBodies_, b);
+    b->record->body = nullptr;
+    leaveRecord(*b->record);
+    swapOut(bodies, b);
     structureDirty_ = true;
 }
 
 void WorldState::bodyChanged(Rigidbody& rb) {
-    if (!rb.slot_) return;
-    rb.slot_->dirty = true;
+    if (rb.slot_) markDirty(*rb.slot_);
+}
+
+void WorldState::markDirty(BodySlot& b) {
+    b.dirty = true;
     structureDirty_ = true;
+    if (b.dirtyListed) return;
+    b.dirtyListed = true;
+    dirtyBodies_.push_back(&b);
 }
 
 // --- Joints ------------------------------------------------------------------------------------------

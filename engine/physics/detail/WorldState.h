@@ -9,7 +9,10 @@
 //   - structure (which body a collider belongs to, compound shapes, mass, joints) is rebuilt lazily:
 //     changes mark things dirty and applyStructure() settles them before a step, a query, or a body
 //     command that needs them;
-//   - poses are read from the transforms whose version moved since they were last seen.
+//   - poses are read from the transforms whose version moved since they were last seen, found
+//     through the list of moved transforms (core_detail::TransformWatch), never by looking at all;
+//   - each record knows its place in its list, so that adding and removing one costs the same in a
+//     world of ten objects or of ten thousand.
 #include "engine/core/detail/EngineOnly.h"
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/detail/TransformWatch.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Queries.h"
@@ -53,6 +57,13 @@ struct BodySlot;
 struct ColliderSlot;
 class WorldState;
 
+/// The world's note on a transform that colliders or a body sit on: put on the world's moved list
+/// by the transform's first change after the world last read the scene.
+struct TransformRecord : core_detail::TransformWatch {
+    std::vector<ColliderSlot*> colliders;  ///< the colliders on the transform's object
+    BodySlot* body = nullptr;              ///< the body on it
+};
+
 /// Surfaces closer than this touch (units). A little above zero so that a body resting on the ground,
 /// whose contact distance hovers around zero, keeps touching instead of flickering.
 constexpr float kTouchDistance = 0.01f;
@@ -84,7 +95,10 @@ struct ColliderSlot {
     const WorldState* world = nullptr;    ///< the world it is in
     const Transform* transform = nullptr;  ///< the collider's own (a component's transform never changes)
     uint64_t serial = 0;
+    size_t index = 0;                     ///< its place in WorldState::colliders
+    TransformRecord* record = nullptr;    ///< its transform's note
     bool placed = false;                  ///< its home (body or own object) is settled
+    bool pending = false;                 ///< on WorldState::unplaced_
     BodySlot* body = nullptr;             ///< the body it belongs to (as a compound child or a follower)
     bool trigger = false;                 ///< placed as a trigger (its own object, no response)
     bool awake = false;                   ///< a static collider awake for the next step (it came or moved)
@@ -103,15 +117,19 @@ struct BodySlot {
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr;       ///< the body's own
     uint64_t serial = 0;
+    size_t index = 0;                     ///< its place in WorldState::bodies
+    TransformRecord* record = nullptr;    ///< its transform's note
     btRigidBody* body = nullptr;          ///< owned
     btCollisionShape* shape = nullptr;    ///< owned: compound of the solid colliders, or empty
     std::vector<btCollisionShape*> retired;  ///< children of colliders that left, freed at the rebuild
     std::vector<ColliderSlot*> solids;    ///< compound children, by serial
+    std::vector<ColliderSlot*> followers; ///< trigger colliders that follow it (own objects)
     ObjectOwner owner;
     Pose frame;                           ///< Bullet's body frame (centre of mass, principal axes) in object space
     Vec3 autoCenterOfMass{0, 0, 0};
     bool kinematic = false;               ///< as built
     bool dirty = true;
+    bool dirtyListed = false;             ///< on WorldState::dirtyBodies_
     bool inWorld = false;
     uint64_t seenVersion = 0;
     // What the commands of this step asked for, applied right before Bullet steps.
@@ -223,9 +241,11 @@ public:
     Vec3 gravity{0, -9.81f, 0};
     PhysicsWorld::StepTimings timings;
 
-    std::vector<std::unique_ptr<ColliderSlot>> colliders;  ///< by serial
-    std::vector<std::unique_ptr<BodySlot>> bodies;         ///< by serial
-    std::vector<std::unique_ptr<JointSlot>> joints;        ///< by serial
+    // Colliders and bodies in no particular order (a leaving one's place is taken by the last);
+    // whatever depends on order sorts by serial. Joints by serial (their drives add up in that order).
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<std::unique_ptr<JointSlot>> joints;
 
 private:
     // Structure
@@ -244,6 +264,11 @@ private:
     void moveStandalone(ColliderSlot& s, bool bounds);
     void syncBody(BodySlot& b, bool bounds);
     void wakeStatic(ColliderSlot& s);
+    void markDirty(BodySlot& b);
+    TransformRecord& recordOf(Transform& t);
+    void leaveRecord(TransformRecord& r);
+    /// The colliders and bodies whose transforms changed since the last call, each by serial.
+    void takeMoved();
     void sleepStatics();
     void applyCommands(float dt);
     void applyDrives(float dt);
@@ -254,8 +279,15 @@ private:
 
     uint64_t nextSerial_ = 1;
     bool structureDirty_ = false;
-    std::vector<ColliderSlot*> unplaced_;
+    std::vector<ColliderSlot*> unplaced_;      ///< colliders to place
+    std::vector<ColliderSlot*> placing_;
     std::vector<ColliderSlot*> awakeStatics_;  ///< static colliders awake for the next step
+    std::vector<BodySlot*> dirtyBodies_;       ///< bodies to rebuild
+    std::vector<BodySlot*> rebuilding_;
+    core_detail::MovedList moved_;             ///< records of transforms changed since the last read
+    std::vector<core_detail::TransformWatch*> movedRecords_;
+    std::vector<ColliderSlot*> movedColliders_;
+    std::vector<BodySlot*> movedBodies_;
     std::vector<std::pair<int, BodySlot*>> writeOrder_;
     std::vector<ContactHit> hits_;
     std::vector<TouchingPair> touching_;

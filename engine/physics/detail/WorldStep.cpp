@@ -155,10 +155,11 @@ void WorldState::sleepStatics() {
 
 void WorldState::syncFromScene(bool bounds) {
     applyStructure();
-    for (auto& s : colliders)
+    takeMoved();
+    for (ColliderSlot* s : movedColliders_)
         if (s->placed) syncCollider(*s, bounds);
     applyStructure();
-    for (auto& b : bodies) syncBody(*b, bounds);
+    for (BodySlot* b : movedBodies_) syncBody(*b, bounds);
 }
 
 // --- The step ----------------------------------------------------------------------------------------

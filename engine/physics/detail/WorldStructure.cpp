@@ -102,6 +102,10 @@ void WorldState::unplace(ColliderSlot& s) {
         s.object = nullptr;
         delete s.shape;
         s.shape = nullptr;
+        if (s.body) {
+            auto& followers = s.body->followers;
+            followers.erase(std::find(followers.begin(), followers.end(), &s));
+        }
     } else if (s.body) {
         auto& solids = s.body->solids;
         solids.erase(std::remove(solids.begin(), solids.end(), &s), solids.end());
@@ -111,8 +115,7 @@ void WorldState::unplace(ColliderSlot& s) {
             s.body->retired.push_back(s.shape);
             s.shape = nullptr;
         }
-        s.body->dirty = true;
-        structureDirty_ = true;
+        markDirty(*s.body);
     }
     s.body = nullptr;
     s.placed = false;
@@ -129,8 +132,7 @@ void WorldState::place(ColliderSlot& s) {
         if (s.object) {
             moveStandalone(s, true);
         } else if (body) {
-            body->dirty = true;
-            structureDirty_ = true;
+            markDirty(*body);
         }
         return;
     }
@@ -147,8 +149,7 @@ void WorldState::place(ColliderSlot& s) {
         auto at = std::lower_bound(solids.begin(), solids.end(), &s,
                                    [](const ColliderSlot* x, const ColliderSlot* y) { return x->serial < y->serial; });
         solids.insert(at, &s);
-        body->dirty = true;
-        structureDirty_ = true;
+        markDirty(*body);
         return;
     }
     buildShape(s);
@@ -169,7 +170,10 @@ void WorldState::place(ColliderSlot& s) {
     s.object->setFriction(c.friction());
     s.object->setRestitution(c.bounciness());
     addObject(s.object);
-    if (!body) wakeStatic(s);
+    if (body)
+        body->followers.push_back(&s);
+    else
+        wakeStatic(s);
 }
 
 void WorldState::rebuildBody(BodySlot& b) {
@@ -274,16 +278,24 @@ void WorldState::applyStructure() {
     // joints come last, on finished bodies.
     while (structureDirty_) {
         structureDirty_ = false;
-        std::vector<ColliderSlot*> pending;
-        pending.swap(unplaced_);
-        std::sort(pending.begin(), pending.end(),
+        placing_.swap(unplaced_);
+        unplaced_.clear();
+        std::sort(placing_.begin(), placing_.end(),
                   [](const ColliderSlot* a, const ColliderSlot* b) { return a->serial < b->serial; });
-        pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
-        for (ColliderSlot* s : pending) place(*s);
-        for (auto& b : bodies)
+        for (ColliderSlot* s : placing_) s->pending = false;
+        for (ColliderSlot* s : placing_) place(*s);
+        placing_.clear();
+        // Bodies in serial order: the order they enter Bullet's world is the order it solves them in.
+        rebuilding_.swap(dirtyBodies_);
+        dirtyBodies_.clear();
+        std::sort(rebuilding_.begin(), rebuilding_.end(),
+                  [](const BodySlot* a, const BodySlot* b) { return a->serial < b->serial; });
+        for (BodySlot* b : rebuilding_) b->dirtyListed = false;
+        for (BodySlot* b : rebuilding_)
             if (b->dirty) detachJoints(*b);
-        for (auto& b : bodies)
+        for (BodySlot* b : rebuilding_)
             if (b->dirty) rebuildBody(*b);
+        rebuilding_.clear();
         for (auto& j : joints)
             if (j->dirty || !j->constraint) settleJoint(*j);
     }
