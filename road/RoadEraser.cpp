@@ -1,7 +1,11 @@
 #include "road/RoadEraser.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Queries.h"
 #include "game/GameManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
@@ -22,9 +26,63 @@ void RoadEraser::OnFrame() {
     if (!vehicle) return;
     offsetVector.z = vehicle->transform().position().z - offset;
     transform().setPosition(offsetVector);
+    // The first placement behind the vehicle is a jump from the scene position, not a sweep.
+    SweepFrom(placed_ ? lastZ_ : offsetVector.z);
+    placed_ = true;
+    lastZ_ = offsetVector.z;
 }
 
 void RoadEraser::OnTriggerEnter(engine::Collider& other) { Erase(other.gameObject()); }
+
+namespace {
+
+/// World-space bounds of a collider's shape (its object's pose and scale applied).
+void worldBounds(const engine::Collider& c, engine::Vec3& lo, engine::Vec3& hi) {
+    engine::ColliderShape s = c.shape();
+    engine::Vec3 half = s.size * 0.5f;
+    if (s.kind == engine::ColliderShape::Kind::Sphere) half = engine::Vec3(s.radius);
+    if (s.kind == engine::ColliderShape::Kind::Capsule) {
+        half = engine::Vec3(s.radius);
+        half[s.direction] = std::max(s.radius, s.height * 0.5f);
+    }
+    const engine::Transform& t = c.transform();
+    for (int i = 0; i < 8; ++i) {
+        engine::Vec3 corner = s.center + engine::Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                      i & 4 ? half.z : -half.z);
+        engine::Vec3 p = t.transformPoint(corner);
+        lo = i ? glm::min(lo, p) : p;
+        hi = i ? glm::max(hi, p) : p;
+    }
+}
+
+/// Still in the world: not switched off, deactivated or dying since the query found it.
+bool stillThere(const engine::Collider& c) {
+    const engine::GameObject& o = c.gameObject();
+    return c.isLive() && c.enabled() && !o.isDestroying() && o.activeInHierarchy();
+}
+
+}  // namespace
+
+void RoadEraser::SweepFrom(float fromZ) {
+    const float moved = transform().position().z - fromZ;
+    std::vector<engine::Collider*> volumes;
+    gameObject().getComponents<engine::Collider>(volumes);
+    for (const engine::Collider* volume : volumes) {
+        if (!volume->isTrigger() || !stillThere(*volume)) continue;
+        engine::Vec3 lo, hi;
+        worldBounds(*volume, lo, hi);
+        // The span from where the volume stood to where it stands: its bounds stretched back along z.
+        if (moved > 0) lo.z -= moved;
+        else hi.z -= moved;
+        // Like the trigger itself, the sweep sees trigger colliders too; its own volumes it skips.
+        for (engine::Collider* c :
+             engine::overlapBox((lo + hi) * 0.5f, (hi - lo) * 0.5f, engine::identityRotation(),
+                                engine::LayerMask::all(), true)) {
+            if (&c->gameObject() == &gameObject() || !stillThere(*c)) continue;
+            Erase(c->gameObject());
+        }
+    }
+}
 
 void RoadEraser::Erase(engine::GameObject& hit) {
     GameManager* hub = GameManager::Instance();

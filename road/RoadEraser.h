@@ -5,6 +5,9 @@
 //
 // Its x and y stay where the scene put it; its z follows the vehicle (world space, world units). The
 // volume's size and shape are the content's: it must reach every collider beside and above the road.
+// A long frame (a hiccup, a slow phone) moves it further than its own depth: each frame it also clears
+// what lies in the whole span its trigger volumes crossed since the last frame, so nothing thinner
+// than a frame's travel slips through between two positions.
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 
@@ -25,4 +28,10 @@ public:
 private:
     /// The removal itself, on the scene object of the collider that entered.
     void Erase(engine::GameObject& hit);
+    /// Erases what lies in the span the trigger volumes crossed moving along z from `fromZ` to where
+    /// the eraser stands now.
+    void SweepFrom(float fromZ);
+
+    bool placed_ = false;  // has stood behind the vehicle in an earlier frame
+    float lastZ_ = 0;      // the eraser's z at the end of the previous frame
 };
