@@ -1,6 +1,5 @@
 #include "road/RoadEraser.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -36,25 +35,6 @@ void RoadEraser::OnTriggerEnter(engine::Collider& other) { Erase(other.gameObjec
 
 namespace {
 
-/// World-space bounds of a collider's shape (its object's pose and scale applied).
-void worldBounds(const engine::Collider& c, engine::Vec3& lo, engine::Vec3& hi) {
-    engine::ColliderShape s = c.shape();
-    engine::Vec3 half = s.size * 0.5f;
-    if (s.kind == engine::ColliderShape::Kind::Sphere) half = engine::Vec3(s.radius);
-    if (s.kind == engine::ColliderShape::Kind::Capsule) {
-        half = engine::Vec3(s.radius);
-        half[s.direction] = std::max(s.radius, s.height * 0.5f);
-    }
-    const engine::Transform& t = c.transform();
-    for (int i = 0; i < 8; ++i) {
-        engine::Vec3 corner = s.center + engine::Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                      i & 4 ? half.z : -half.z);
-        engine::Vec3 p = t.transformPoint(corner);
-        lo = i ? glm::min(lo, p) : p;
-        hi = i ? glm::max(hi, p) : p;
-    }
-}
-
 /// Still in the world: not switched off, deactivated or dying since the query found it.
 bool stillThere(const engine::Collider& c) {
     const engine::GameObject& o = c.gameObject();
@@ -70,7 +50,7 @@ void RoadEraser::SweepFrom(float fromZ) {
     for (const engine::Collider* volume : volumes) {
         if (!volume->isTrigger() || !stillThere(*volume)) continue;
         engine::Vec3 lo, hi;
-        worldBounds(*volume, lo, hi);
+        volume->worldBounds(lo, hi);
         // The span from where the volume stood to where it stands: its bounds stretched back along z.
         if (moved > 0) lo.z -= moved;
         else hi.z -= moved;
