@@ -25,10 +25,13 @@ void RoadEraser::OnFrame() {
     if (!vehicle) return;
     offsetVector.z = vehicle->transform().position().z - offset;
     transform().setPosition(offsetVector);
-    // The first placement behind the vehicle is a jump from the scene position, not a sweep.
-    SweepFrom(placed_ ? lastZ_ : offsetVector.z);
-    placed_ = true;
-    lastZ_ = offsetVector.z;
+    if (tested_) SweepGapFrom(testedZ_);
+}
+
+void RoadEraser::OnPhysicsStep() {
+    // The step about to run tests the trigger volumes where the eraser stands now.
+    testedZ_ = transform().position().z;
+    tested_ = true;
 }
 
 void RoadEraser::OnTriggerEnter(engine::Collider& other) { Erase(other.gameObject()); }
@@ -43,7 +46,7 @@ bool stillThere(const engine::Collider& c) {
 
 }  // namespace
 
-void RoadEraser::SweepFrom(float fromZ) {
+void RoadEraser::SweepGapFrom(float fromZ) {
     const float moved = transform().position().z - fromZ;
     std::vector<engine::Collider*> volumes;
     gameObject().getComponents<engine::Collider>(volumes);
@@ -51,9 +54,13 @@ void RoadEraser::SweepFrom(float fromZ) {
         if (!volume->isTrigger() || !stillThere(*volume)) continue;
         engine::Vec3 lo, hi;
         volume->worldBounds(lo, hi);
-        // The span from where the volume stood to where it stands: its bounds stretched back along z.
-        if (moved > 0) lo.z -= moved;
-        else hi.z -= moved;
+        // The span between the volume where it was tested (its bounds moved back by `moved`) and the
+        // volume where it stands, which the next step tests; empty unless it moved more than its depth.
+        float gapLo = moved > 0 ? hi.z - moved : hi.z;
+        float gapHi = moved > 0 ? lo.z : lo.z - moved;
+        if (!(gapHi > gapLo)) continue;
+        lo.z = gapLo;
+        hi.z = gapHi;
         // Like the trigger itself, the sweep sees trigger colliders too; its own volumes it skips.
         for (engine::Collider* c :
              engine::overlapBox((lo + hi) * 0.5f, (hi - lo) * 0.5f, engine::identityRotation(),
