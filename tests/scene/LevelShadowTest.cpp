@@ -1,6 +1,7 @@
 // Shadows in the real first level, as the renderer gathers them from the camera's view: the van,
 // and whatever else stands on the ground (houses, trees, bushes, lamp posts, the shop and its garden)
-// lies on its own soft blob.
+// lies on its own soft blob. The gathering is the renderer's own (under the engine's public headers),
+// run without GL on the headless game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +9,10 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
-#include "engine/render/FrameView.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/detail/FrameView.h"
+#include "engine/render/detail/RenderRegistry.h"
 #include "engine/render/SceneLighting.h"
-#include "engine/render/ShadowRenderer.h"
+#include "engine/render/detail/ShadowRenderer.h"
 #include "road/SceneryFootprint.h"
 #include "tests/scene/HeadlessGame.h"
 
