@@ -1,5 +1,8 @@
 #include "game/GameManager.h"
 
+#include "engine/content/FieldTable.h"
+
+#include "engine/content/FieldTable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/AnalyticsOutbox.h"

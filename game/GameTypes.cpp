@@ -23,6 +23,7 @@
 namespace game {
 
 void registerGameTypes(engine::Registry& r) {
+    if (r.has<GameManager>()) return;  // the whole set is registered at once
     r.add<GameManager>("GameManager");
     r.add<LevelManager>("LevelManager");
     r.add<SocialInit>("SocialInit");

@@ -1,5 +1,7 @@
 #include "game/LevelManager.h"
 
+#include "engine/content/FieldTable.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/Settings.h"

@@ -4,7 +4,7 @@
 // alive (the pool and the eraser keep these bounded whatever the level's length).
 #include <cstddef>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine { class Engine; }
 

@@ -1,5 +1,7 @@
 #include "hud/SimpleFollow.h"
 
+#include "engine/content/FieldTable.h"
+
 void SimpleFollow::describe(engine::Fields<SimpleFollow>& f) {
     f.field("objectToFollow", &SimpleFollow::objectToFollow).field("newVector", &SimpleFollow::newVector);
 }

@@ -1,5 +1,7 @@
 #include "hud/UI_Manager.h"
 
+#include "engine/content/FieldTable.h"
+
 #include "game/GameManager.h"
 
 void UI_Manager::describe(engine::Fields<UI_Manager>& f) {

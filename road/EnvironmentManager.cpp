@@ -1,5 +1,7 @@
 #include "road/EnvironmentManager.h"
 
+#include "engine/content/FieldTable.h"
+
 #include <limits>
 
 #include "engine/content/Instantiate.h"

@@ -1,5 +1,7 @@
 #include "road/RoadEraser.h"
 
+#include "engine/content/FieldTable.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"

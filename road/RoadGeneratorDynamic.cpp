@@ -1,5 +1,7 @@
 #include "road/RoadGeneratorDynamic.h"
 
+#include "engine/content/FieldTable.h"
+
 #include <glm/geometric.hpp>
 
 #include "engine/content/Instantiate.h"

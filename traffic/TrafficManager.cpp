@@ -1,5 +1,7 @@
 #include "traffic/TrafficManager.h"
 
+#include "engine/content/FieldTable.h"
+
 #include "game/GameManager.h"
 
 void TrafficManager::describe(engine::Fields<TrafficManager>& f) {

@@ -1,5 +1,7 @@
 #include "vehicle/PlayerController.h"
 
+#include "engine/content/FieldTable.h"
+
 #include <cmath>
 #include <spdlog/fmt/fmt.h>
 
@@ -91,7 +93,7 @@ void PlayerController::OnFirstFrame() {
 }
 
 void PlayerController::OnFrame() {
-    if (!engine::input().pressedThisFrame() || move) return;
+    if (!input().pressedThisFrame() || move) return;
     GameManager* hub = GameManager::Instance();
     if (hub && hub->storeSpawned) return;
     move = true;
@@ -192,7 +194,7 @@ void PlayerController::MovePhys() {
 }
 
 void PlayerController::TurningPhys() {
-    engine::Input& in = engine::input();
+    engine::Input& in = input();
     if (!in.held()) {
         sideMoveIndex = 0;
         return;

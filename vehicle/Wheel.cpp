@@ -1,5 +1,7 @@
 #include "vehicle/Wheel.h"
 
+#include "engine/content/FieldTable.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
@@ -27,7 +29,7 @@ void Wheel::OnFrame() {
         }
         if (curbTimer > 0) {
             // Scaled time: slow motion slows the countdown, a stopped clock holds it.
-            curbTimer -= engine::gameTime().deltaTime();
+            curbTimer -= time().deltaTime();
             return;
         }
     }

@@ -31,7 +31,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorTypes.h"
 #include "engine/anim/BodyPose.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 

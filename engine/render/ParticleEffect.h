@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticleTypes.h"

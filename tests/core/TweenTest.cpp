@@ -271,9 +271,9 @@ TEST_F(Tweens, TimeScaleTweenFromSlowMotionBackToNormal) {
     // Slow motion after a rewind: 0.2 back to 1 over one second of scaled time.
     e.time().setTimeScale(0.2f);
     bool done = false;
-    tweenFloat([] { return gameTime().timeScale(); }, [](float s) { gameTime().setTimeScale(s); }, 1, 1)
+    tweenFloat([] { return Engine::current().time().timeScale(); }, [](float s) { Engine::current().time().setTimeScale(s); }, 1, 1)
         .onComplete([&] {
-            gameTime().setTimeScale(1);
+            Engine::current().time().setTimeScale(1);
             done = true;
         });
     int frames = 0;

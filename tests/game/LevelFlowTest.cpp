@@ -1,6 +1,7 @@
 // The flow across scenes: which level the start scene loads from the saved progress, the next level
 // and the restart, the analytics events and log lines they leave, the hub and its duplicates.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/store/SocialSdk.h"
 #include "tests/game/LevelWorld.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-using engine::Json;
+using Json = nlohmann::json;
 using leveltest::LevelWorld;
 
 Json levelStart(int level) { return Json{{"level", level}}; }
