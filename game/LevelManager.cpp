@@ -1,27 +1,18 @@
 #include "game/LevelManager.h"
 
-#include "engine/content/FieldTable.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/Settings.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 
 engine::Ref<LevelManager> LevelManager::instance_;
-
-void LevelManager::describe(engine::Fields<LevelManager>& f) {
-    f.field("currentLevel", &LevelManager::currentLevel)
-        .field("levelsPlayed", &LevelManager::levelsPlayed)
-        .field("scenes", &LevelManager::scenes)
-        .command("RestartScene", &LevelManager::RestartScene)
-        .command("LoadNextScene", &LevelManager::LoadNextScene);
-}
 
 void LevelManager::OnCreate() {
     engine().keepAcrossLoads(gameObject());
     if (instance_) {
         // A duplicate never becomes live, so its first frame (which would load a scene) never runs.
-        engine().destroy(gameObject());
+        destroy(gameObject());
         return;
     }
     instance_ = this;
@@ -43,26 +34,26 @@ void LevelManager::OnFirstFrame() {
                         lastScene, lastScene);
         currentLevel = lastScene;
     }
-    GameManager::Instance()->SendLevelStart(currentLevel);
+    hub().SendLevelStart(currentLevel);
     engine().loadScene(currentLevel);
 }
 
 void LevelManager::RestartScene() {
-    GameManager* hub = GameManager::Instance();
-    hub->cash = engine::settings().getInt("cash");
-    hub->storeSpawned = false;
+    GameManager& h = hub();
+    h.cash = engine::settings().getInt("cash");
+    h.storeSpawned = false;
     engine().loadScene(engine().activeSceneName());
 }
 
 void LevelManager::LoadNextScene() {
-    GameManager* hub = GameManager::Instance();
-    hub->SendLevelEnd(currentLevel, true);
+    GameManager& h = hub();
+    h.SendLevelEnd(currentLevel, true);
     if (currentLevel < engine().sceneCountInBuild() - 1) ++currentLevel;
     ++levelsPlayed;
     auto& settings = engine::settings();
     settings.setInt("Level", currentLevel);
     settings.setInt("Levels_Played", levelsPlayed);
-    hub->storeSpawned = false;
-    hub->SendLevelStart(currentLevel);
+    h.storeSpawned = false;
+    h.SendLevelStart(currentLevel);
     engine().loadScene(currentLevel);
 }

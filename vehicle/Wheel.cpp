@@ -1,20 +1,8 @@
 #include "vehicle/Wheel.h"
 
-#include "engine/content/FieldTable.h"
-
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
-
-void Wheel::describe(engine::Fields<Wheel>& f) {
-    f.field("isTouchingRoad", &Wheel::isTouchingRoad)
-        .field("onCurb", &Wheel::onCurb)
-        .field("trail", &Wheel::trail)
-        .field("dust", &Wheel::dust)
-        .field("dustStayTimer", &Wheel::dustStayTimer)
-        .field("curbStartX", &Wheel::curbStartX)
-        .field("curbTimer", &Wheel::curbTimer);
-}
 
 void Wheel::OnFrame() {
     if (isTouchingRoad) {
