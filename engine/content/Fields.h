@@ -6,7 +6,7 @@
 //     public:
 //         TT_COMPONENT(RoadGeneratorDynamic);        // the content name; starts the field list
 //         TT_REQUIRES(engine::Rigidbody);            // its own object must carry one (launch check)
-//         TT_FIELD(float, spawnDistance, engine::Range{0, 5000}) = 100;  // units
+//         TT_FIELD(float, spawnDistance, engine::Range{0, 2000}) = 100;  // units
 //         TT_FIELD(engine::TemplateRef, roadPrefab, engine::Required{});   // content must set it
 //         TT_FIELD(engine::Ref<engine::Rigidbody>, rb, engine::Hidden{});  // not in the inspector
 //         TT_COMMAND(Restart);                       // a button in content may call Restart()
