@@ -387,17 +387,22 @@ concept DescribedStruct = !std::is_base_of_v<Component, T> && requires(Fields<T>
 template <DescribedStruct T> struct FieldCodec<T> {
     static const Fields<T>& table() {
         static const Fields<T> f = [] {
+            building() = true;
             Fields<T> t;
             T::describe(t);
             std::vector<std::string> names;
             for (const auto& field : t.fields) names.push_back(field.name);
             refuseDuplicateFields(typeLabelOf(typeid(T)), names);
+            building() = false;
             return t;
         }();
         return f;
     }
-    /// Builds the table when a field of this type joins another table (a duplicate name is found then).
-    static void prepare() { table(); }
+    /// Builds the table when a field of this type joins another table (a duplicate name is found then);
+    /// a struct that lists itself (a tree of parts) is being built already.
+    static void prepare() {
+        if (!building()) table();
+    }
     static const char* label() { return "an object"; }
     static void read(const Json& j, T& v, ReadContext& ctx) {
         if (!j.is_object()) return ctx.error("expected an object");
@@ -423,6 +428,12 @@ template <DescribedStruct T> struct FieldCodec<T> {
         Json out = Json::object();
         for (const auto& f : table().fields) out[f.name] = f.write(v, w);
         return out;
+    }
+
+private:
+    static bool& building() {
+        static bool on = false;
+        return on;
     }
 };
 

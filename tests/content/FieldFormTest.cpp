@@ -58,11 +58,26 @@ public:
     TT_FIELD(int, lanes, Range{4, 1}, Required{}) = 0;
 };
 
+/// A plain struct whose list holds its own kind (a tree of parts), in a component's field.
+struct Branch {
+    int leaves = 0;
+    std::vector<Branch> twigs;
+    static void describe(Fields<Branch>& f) {
+        f.field("leaves", &Branch::leaves, Range{0, 100}).field("twigs", &Branch::twigs, Range{0, 4});
+    }
+};
+class Tree : public Behaviour {
+public:
+    TT_COMPONENT(Tree);
+    TT_FIELD(Branch, trunk);
+};
+
 void registerFormTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         Registry::global().add<Tank>();
         Registry::global().add<Pump>();
+        Registry::global().add<Tree>();
     });
 }
 
@@ -164,6 +179,24 @@ TEST_F(FieldFormTest, DeclaredFieldsLoadFromContent) {
     EXPECT_EQ(pump->price, 2.5f);
     EXPECT_EQ(pump->secretValue(), 9);
     EXPECT_EQ(pump->tank->fuel, 80);
+}
+
+TEST_F(FieldFormTest, AStructThatListsItsOwnKindLoadsWithItsRanges) {
+    files.copyTestData();
+    files.write("scenes/Grove.json", R"({"objects": [{"name": "Oak", "components": [{"type": "Tree", "trunk":
+        {"leaves": 1, "twigs": [{"leaves": 2}, {"leaves": 3, "twigs": [{"leaves": 4}]}]}}]}]})");
+    files.write("scenes/Bare.json", R"({"objects": [{"name": "Oak", "components": [{"type": "Tree", "trunk":
+        {"twigs": [{"twigs": [{"leaves": 101}]}]}}]}]})");
+    ASSERT_TRUE(library->open(files.dir()));
+    ContentResult r = library->buildScene("Grove");
+    ASSERT_TRUE(r) << r.message;
+    const Branch& trunk = root("Oak")->getComponent<Tree>()->trunk;
+    ASSERT_EQ(trunk.twigs.size(), 2u);
+    ASSERT_EQ(trunk.twigs[1].twigs.size(), 1u);
+    EXPECT_EQ(trunk.twigs[1].twigs[0].leaves, 4);
+    EXPECT_EQ(files.shown(library->checkScene("Bare").message),
+              "content/scenes/Bare.json: object 'Oak', component 'Tree', field 'trunk.twigs[0].twigs[0].leaves': 101 "
+              "is out of range (0 to 100)");
 }
 
 // Each case changes one thing in a station that passes; the launch check and a build of the scene
