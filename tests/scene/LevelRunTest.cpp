@@ -1,6 +1,7 @@
 // The real content played headless: the start scene loads the saved level, the autopilot drives
 // level 1 to the store, and the road and scenery stay bounded however long the level is.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -48,7 +49,7 @@ TEST(LevelRun, AFreshSaveStartsLevelOneWithItsRoadVanAndScenery) {
     EXPECT_TRUE(game.log.contains("Send level start 1"));
     ASSERT_NE(game.van(), nullptr);
     ASSERT_NE(game.road(), nullptr);
-    engine::Json f = game.figures();
+    nlohmann::json f = game.figures();
     EXPECT_EQ(f["currentLevel"], 1);
     EXPECT_EQ(f["levelsPlayed"], 1);
     EXPECT_GE(f["segmentsActive"].get<int>(), 10);
@@ -64,6 +65,19 @@ TEST(LevelRun, AStoredLevelThreeLoadsTheThirdLevelScene) {
     EXPECT_EQ(game.engine().activeSceneName(), "Level3");
     ASSERT_NE(game.road(), nullptr);
     EXPECT_EQ(game.road()->storeSpawnDistance, 1200);
+}
+
+TEST(LevelRun, AStoredLevelBelowOnePlaysLevelOneAndTheVanSetsOff) {
+    HeadlessGame game("stored-level-below-one", -3);
+    ASSERT_TRUE(game.ok());
+    game.useAutopilot();
+    game.frames(2);
+    EXPECT_EQ(game.engine().activeSceneName(), "Level1");
+    EXPECT_TRUE(game.log.contains("Send level start 1"));
+    ASSERT_NE(game.van(), nullptr);
+    const float startZ = game.van()->transform().position().z;
+    game.frames(120);
+    EXPECT_GT(game.van()->transform().position().z, startZ + 5) << "the autopilot drives off, not idling on a start scene";
 }
 
 TEST(LevelRun, TheAutopilotDrivesLevelOneToTheStore) {
@@ -159,9 +173,9 @@ TEST(LevelRun, TheVansWheelsStayOnTheRoadAcrossEverySeam) {
 }
 
 TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
-    // Road contact is one flag per wheel: the segment a wheel leaves clears it, the one it reaches sets
-    // it. Where both were touched at once the later "left" would read a wheel on the road as in the
-    // air, and the van would lose its drive for a whole segment.
+    // A wheel is on the road while it touches any road segment, so crossing from one to the next never
+    // reads as being in the air; over the whole level only the inner wheels lifted by a lane change's
+    // roll leave the road for a moment.
     HeadlessGame game("contact");
     ASSERT_TRUE(game.ok());
     game.useAutopilot();
@@ -180,7 +194,9 @@ TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
         kLevelFrameCap);
     ASSERT_TRUE(reached);
     ASSERT_GT(wheelSteps, 0);
-    EXPECT_GT(static_cast<double>(onRoad) / static_cast<double>(wheelSteps), 0.9);
+    const double share = static_cast<double>(onRoad) / static_cast<double>(wheelSteps);
+    RecordProperty("shareOnTheRoad", std::to_string(share));
+    EXPECT_GT(share, 0.9);
 }
 
 }  // namespace
