@@ -3,30 +3,17 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/content/Instantiate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
-void EnvironmentManager::describe(engine::Fields<EnvironmentManager>& f) {
-    f.field("prefabs", &EnvironmentManager::prefabs)
-        .field("spawnInterval", &EnvironmentManager::spawnInterval)
-        .field("spawnSpread", &EnvironmentManager::spawnSpread)
-        .field("randomSpread", &EnvironmentManager::randomSpread)
-        .field("chance", &EnvironmentManager::chance)
-        .field("spawnPoint", &EnvironmentManager::spawnPoint)
-        .field("initialSpawned", &EnvironmentManager::initialSpawned)
-        .field("player", &EnvironmentManager::player)
-        .field("offsetVector", &EnvironmentManager::offsetVector)
-        .field("EnviroHolder", &EnvironmentManager::EnviroHolder);
-}
-
 void EnvironmentManager::OnFirstFrame() {
-    EnviroHolder = &engine().createObject("EnviroHolder").transform();
-    if (GameManager* hub = GameManager::Instance())
-        if (PlayerController* vehicle = hub->playerController.get()) player = &vehicle->transform();
+    EnviroHolder = &createObject("EnviroHolder").transform();
+    if (PlayerController* vehicle = hub().playerController.get()) player = &vehicle->transform();
     MeasurePrefabs();
 
     if (spawnInterval > 0) {
@@ -97,13 +84,13 @@ void EnvironmentManager::Stall(float z) {
 }
 
 void EnvironmentManager::SpawnSlot() {
-    auto& rng = engine().random();
+    auto& rng = random();
     if (rng.range(0.0f, 100.0f) < chance) SpawnPiece(-1);
     if (rng.range(0.0f, 100.0f) < chance) SpawnPiece(+1);
 }
 
 void EnvironmentManager::SpawnPiece(float side) {
-    auto& rng = engine().random();
+    auto& rng = random();
     float outward = rng.range(0.0f, randomSpread);
     float along = rng.range(-randomSpread, randomSpread);
     int index = rng.range(0, static_cast<int>(prefabs.size()));
@@ -111,18 +98,17 @@ void EnvironmentManager::SpawnPiece(float side) {
     engine::Vec3 position(side * (spawnSpread + outward), spawnPoint.y, spawnPoint.z + along);
     const auto i = static_cast<size_t>(index);
     if (i < footprints_.size() && !KeepsApart(footprints_[i].movedBy(position))) return;
-    engine::instantiate(prefabs[i], position, engine::identityRotation(), EnviroHolder.get());
+    instantiate(prefabs[i], position, engine::identityRotation(), EnviroHolder.get());
 }
 
 void EnvironmentManager::MeasurePrefabs() {
     footprints_.clear();
     // Scratch copies under a switched-off root never come alive: no hook runs, nothing joins the
     // physics world or the picture, and they go again at once.
-    engine::GameObject& scratch = engine().createObject("EnviroFootprints");
+    engine::GameObject& scratch = createObject("EnviroFootprints");
     scratch.setActive(false);
     for (const engine::TemplateRef& prefab : prefabs) {
-        engine::GameObject* copy =
-            engine::instantiate(prefab, engine::Vec3(0), engine::identityRotation(), &scratch.transform());
+        engine::GameObject* copy = instantiate(prefab, engine::Vec3(0), engine::identityRotation(), &scratch.transform());
         footprints_.push_back(copy ? footprintOf(*copy) : SceneryFootprint{});
     }
     engine().destroyImmediate(scratch);
@@ -144,7 +130,6 @@ bool EnvironmentManager::KeepsApart(const SceneryFootprint& candidate) const {
 }
 
 float EnvironmentManager::levelLength() const {
-    GameManager* hub = GameManager::Instance();
-    RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;
+    RoadGeneratorDynamic* road = hub().roadGenerator.get();
     return road ? road->storeSpawnDistance : std::numeric_limits<float>::infinity();
 }
