@@ -5,7 +5,7 @@
 
 class TimeManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<TimeManager>&) {}
+    TT_COMPONENT(TimeManager);
 
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 };

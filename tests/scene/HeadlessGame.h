@@ -1,13 +1,14 @@
 #pragma once
 // The real game, headless: the program's own session (settings and analytics in a fresh save folder,
-// the source tree's content checked at launch, physics), driven with fixed 1/60 s frames by the
-// autopilot or by a scripted finger. Also records what the level's road and scenery keep alive.
+// the source tree's content checked at launch, physics), driven with fixed frames (1/60 s unless a
+// test sets another length) by the autopilot or by a scripted finger. Also records what the level's road and scenery keep alive.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/GameSetup.h"
@@ -81,8 +82,11 @@ public:
         return engine().input().setSource(std::make_unique<engine::ScriptedInput>());
     }
 
+    /// Real seconds of each frame from now on (a slow phone, a hiccup, a debugger).
+    void setFrameSeconds(float seconds) { frameSeconds_ = seconds; }
+
     void frame() {
-        engine().runFrame(1.0f / 60.0f);
+        engine().runFrame(frameSeconds_);
         sample();
     }
     void frames(int n) {
@@ -100,8 +104,8 @@ public:
     GameManager* hub() const { return GameManager::Instance(); }
     RoadGeneratorDynamic* road() const { return hub() ? hub()->roadGenerator.get() : nullptr; }
     PlayerController* van() const { return hub() ? hub()->playerController.get() : nullptr; }
-    engine::Json figures() {
-        engine::Json j = engine::Json::object();
+    nlohmann::json figures() {
+        nlohmann::json j = nlohmann::json::object();
         game::addGameFigures(engine(), j);
         return j;
     }
@@ -111,7 +115,7 @@ public:
 
 private:
     void sample() {
-        engine::Json f = figures();
+        nlohmann::json f = figures();
         size_t active = f["segmentsActive"].get<size_t>();
         peaks_.segmentsActive = std::max(peaks_.segmentsActive, active);
         peaks_.segmentsAll = std::max(peaks_.segmentsAll, active + f["segmentsPooled"].get<size_t>());
@@ -122,6 +126,7 @@ private:
     app::Options options_;
     std::unique_ptr<app::Session> session_;
     LivePeaks peaks_;
+    float frameSeconds_ = 1.0f / 60.0f;
 };
 
 }  // namespace scenetest

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/detail/TransformWatch.h"
@@ -234,6 +234,7 @@ public:
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                     LayerMask mask, bool hitTriggers);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, bool hitTriggers);
+    std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, bool hitTriggers);
 
     void setGravity(const Vec3& g);
 
