@@ -53,7 +53,7 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     e.addSubsystem<engine::Settings>(options.saveDir);
     e.addSubsystem<engine::AnalyticsOutbox>(options.saveDir);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::install(e);
-    engine::AnimationSystem::install(e);
+    engine::AnimationSystem& animation = engine::AnimationSystem::install(e);
 
     auto& content = e.addSubsystem<engine::ContentLibrary>(e);
     if (auto opened = content.open(options.contentDir.string()); !opened) {
@@ -92,6 +92,12 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
                 [&physics](const auto& line) { physics.forEachColliderOutline(line); });
         }
     }
+    // People are posed only where the camera sees them; a headless run draws nothing, and nothing
+    // in the game reads a limb.
+    if (engine::RenderSystem* render = session->render)
+        animation.setViewer([render](const engine::Vec3& c, float r) { return render->sees(c, r); });
+    else
+        animation.setNothingSeen();
     return session;
 }
 

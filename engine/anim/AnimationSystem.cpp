@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,21 @@ AnimationSystem& AnimationSystem::install(Engine& engine) {
     return system;
 }
 
+namespace {
+// A person figure stands about 2 units tall from its object's origin at its feet; the sphere around
+// it is kept generous (a raised arm, a sitting pose).
+constexpr float kFigureHeight = 2;
+
+float figureRadius(const Animator& a) {
+    Vec3 s = glm::abs(a.transform().lossyScale());
+    return kFigureHeight * std::max({s.x, s.y, s.z});
+}
+Vec3 figureCentre(const Animator& a) {
+    const Transform& t = a.transform();
+    return t.position() + t.up() * (0.5f * kFigureHeight * std::fabs(t.lossyScale().y));
+}
+}  // namespace
+
 AnimationSystem* AnimationSystem::of(const Engine& engine) { return engine.subsystem<AnimationSystem>(); }
 
 void AnimationSystem::add(Animator& animator) {
@@ -35,7 +51,9 @@ void AnimationSystem::update(float dt) {
             holes = true;
             continue;
         }
-        if (a->isLive()) a->update(dt);
+        if (!a->isLive()) continue;
+        bool seen = !nothingSeen_ && (!viewer_ || viewer_(figureCentre(*a), figureRadius(*a)));
+        a->update(dt, seen);
     }
     if (holes) compact();
 }

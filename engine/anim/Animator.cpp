@@ -71,6 +71,73 @@ void Animator::onCreated() {
     }
     if (AnimationSystem* system = AnimationSystem::of(engine())) system->add(*this);
     for (const std::string& problem : validate()) logWarn("animator on '{}': {}", name(), problem);
+    ensureMachine();
+}
+
+// --- The machine's names, resolved ------------------------------------------------------------
+
+namespace {
+int findParameter(const std::vector<AnimatorParameter>& parameters, std::string_view name, AnimatorParameterType type) {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == name && parameters[i].type == type) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+void Animator::ensureMachine() {
+    Machine& m = machine_;
+    if (m.made && m.parameterCount == parameters.size() && m.stateCount == states.size() &&
+        m.transitionCount == transitions.size())
+        return;
+    m = Machine{};
+    m.made = true;
+    m.parameterCount = parameters.size();
+    m.stateCount = states.size();
+    m.transitionCount = transitions.size();
+    for (const AnimatorState& st : states) {
+        Machine::State ms;
+        ms.clip = findClip(st.clip);
+        if (!st.speedParameter.empty()) {
+            ms.speedParameter = findParameter(parameters, st.speedParameter, AnimatorParameterType::Float);
+            if (ms.speedParameter < 0) ms.speedParameter = -2;
+        }
+        ms.name = stateIndex(st.name);
+        m.states.push_back(ms);
+    }
+    for (const AnimatorTransition& t : transitions) {
+        Machine::Transition mt;
+        mt.fromAny = t.from == kAnyState;
+        mt.from = stateIndex(t.from);
+        mt.to = stateIndex(t.to);
+        if (!t.trigger.empty()) {
+            mt.trigger = findParameter(parameters, t.trigger, AnimatorParameterType::Trigger);
+            if (mt.trigger < 0) mt.trigger = -2;
+        }
+        mt.firstCondition = m.conditions.size();
+        mt.conditionCount = t.conditions.size();
+        for (const AnimatorCondition& c : t.conditions) {
+            bool boolMode = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot;
+            m.conditions.push_back({findParameter(parameters, c.parameter,
+                                                  boolMode ? AnimatorParameterType::Bool : AnimatorParameterType::Float),
+                                    c.mode, c.threshold});
+        }
+        m.transitions.push_back(mt);
+    }
+    m.fromState.resize(states.size());
+    for (size_t i = 0; i < m.transitions.size(); ++i) {
+        const Machine::Transition& t = m.transitions[i];
+        if (t.fromAny)
+            m.fromAny.push_back(static_cast<int>(i));
+        else if (t.from >= 0)
+            m.fromState[t.from].push_back(static_cast<int>(i));
+    }
+}
+
+const Clip* Animator::clipAt(int state) {
+    ensureMachine();
+    Machine::State& ms = machine_.states[state];
+    if (!ms.clip) ms.clip = findClip(states[state].clip);
+    return ms.clip;
 }
 
 // --- Parameters -------------------------------------------------------------------------------
@@ -156,10 +223,20 @@ float Animator::speedOf(int state) const {
 
 float Animator::currentSpeed() const { return state_ >= 0 ? speedOf(state_) : 0.0f; }
 
+float Animator::fastSpeed(int state) const {
+    const AnimatorState& s = states[state];
+    int p = machine_.states[state].speedParameter;
+    if (p == -1) return s.speed;
+    if (p == -2) return s.speed * getFloat(s.speedParameter);  // reported once, reads 0
+    ensureValues();
+    return s.speed * values_[p].f;
+}
+
 float Animator::advance(int state, float time, float dt) const {
-    const Clip* clip = clipOf(states[state]);
+    const Clip* clip = machine_.made ? machine_.states[state].clip : clipOf(states[state]);
+    if (!clip) clip = clipOf(states[state]);
     if (!clip || clip->length <= 0) return 0;
-    float t = time + dt * speedOf(state);
+    float t = time + dt * (machine_.made ? fastSpeed(state) : speedOf(state));
     if (states[state].loop) {
         t = std::fmod(t, clip->length);
         if (t < 0) t += clip->length;
@@ -177,6 +254,7 @@ bool Animator::play(std::string_view state, float normalizedTime) {
 }
 
 void Animator::enter(int state, float time, float fade) {
+    posed_.state = -1;  // a jump (play) shows even when it lands on the same state and time
     if (fade > 0 && state_ >= 0) {
         fadeFrom_ = Playing{state_, time_};
         fadeElapsed_ = 0;
@@ -186,6 +264,43 @@ void Animator::enter(int state, float time, float fade) {
     }
     state_ = state;
     time_ = time;
+}
+
+bool Animator::conditionHolds(const Machine::Condition& c, size_t transition, size_t index) const {
+    if (c.parameter < 0) {
+        // Not a parameter of its kind: the named lookup reports it once and reads 0 / false.
+        const AnimatorCondition& named = transitions[transition].conditions[index];
+        bool boolMode = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot;
+        float f = boolMode ? 0.0f : getFloat(named.parameter);
+        bool b = boolMode && getBool(named.parameter);
+        switch (c.mode) {
+            case ConditionMode::If: return b;
+            case ConditionMode::IfNot: return !b;
+            case ConditionMode::Greater: return f > c.threshold;
+            case ConditionMode::Less: return f < c.threshold;
+            case ConditionMode::Equals: return f == c.threshold;
+            case ConditionMode::NotEqual: return f != c.threshold;
+        }
+        return false;
+    }
+    const Value& v = values_[c.parameter];
+    switch (c.mode) {
+        case ConditionMode::If: return v.b;
+        case ConditionMode::IfNot: return !v.b;
+        case ConditionMode::Greater: return v.f > c.threshold;
+        case ConditionMode::Less: return v.f < c.threshold;
+        case ConditionMode::Equals: return v.f == c.threshold;
+        case ConditionMode::NotEqual: return v.f != c.threshold;
+    }
+    return false;
+}
+
+bool Animator::transitionHolds(size_t index) {
+    const Machine::Transition& t = machine_.transitions[index];
+    for (size_t k = 0; k < t.conditionCount; ++k)
+        if (!conditionHolds(machine_.conditions[t.firstCondition + k], index, k)) return false;
+    if (t.trigger == -2) return isTriggerSet(transitions[index].trigger);  // reported once, never set
+    return t.trigger < 0 || values_[t.trigger].b;
 }
 
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
@@ -206,26 +321,35 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 }
 
 bool Animator::tryTransitions() {
-    // The "any" transitions first, then the current state's own, each in authored order.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : transitions) {
-            bool fromAny = t.from == kAnyState;
-            if (pass == 0 ? !fromAny : (fromAny || t.from != currentState())) continue;
-            int to = stateIndex(t.to);
-            if (to < 0) continue;
-            if (fromAny && to == state_ && t.trigger.empty()) continue;
-            if (t.exitTime > 0 && normalizedTime() < t.exitTime) continue;
-            if (!conditionsHold(t)) continue;
-            if (!t.trigger.empty()) resetTrigger(t.trigger);
-            enter(to, 0, t.duration);
+    // The "any" transitions first, then the current state's own, each in authored order. States
+    // compare by name: `from` names the first state of its name, and so does each state.
+    ensureMachine();
+    ensureValues();
+    const std::vector<int>* lists[2] = {&machine_.fromAny, &machine_.fromState[machine_.states[state_].name]};
+    for (const std::vector<int>* list : lists) {
+        for (int index : *list) {
+            size_t i = static_cast<size_t>(index);
+            const Machine::Transition& t = machine_.transitions[i];
+            if (t.to < 0) continue;
+            if (t.fromAny && t.to == state_ && t.trigger == -1) continue;
+            const AnimatorTransition& authored = transitions[i];
+            if (authored.exitTime > 0) {
+                const Clip* clip = clipAt(state_);
+                float normalized = clip && clip->length > 0 ? time_ / clip->length : 0;
+                if (normalized < authored.exitTime) continue;
+            }
+            if (!transitionHolds(i)) continue;
+            if (t.trigger >= 0) values_[t.trigger].b = false;
+            enter(t.to, 0, authored.duration);
             return true;
         }
     }
     return false;
 }
 
-void Animator::update(float dt) {
+void Animator::update(float dt, bool seen) {
     if (states.empty()) return;
+    ensureMachine();
     ensureValues();
     if (!bound_) bindLimbs();
     if (state_ < 0) {
@@ -235,29 +359,37 @@ void Animator::update(float dt) {
     tryTransitions();
 
     time_ = advance(state_, time_, dt);
+    float weight = 1;
+    if (fadeFrom_) {
+        // The fade runs with the new state's playback: frozen when it is frozen.
+        fadeElapsed_ += dt * std::abs(fastSpeed(state_));
+        fadeFrom_->time = advance(fadeFrom_->state, fadeFrom_->time, dt);
+        weight = fadeDuration_ > 0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
+        if (weight >= 1) fadeFrom_.reset();
+    }
+    // The pose depends on the state, its time and the fade alone: the same as the one on the limbs
+    // needs no work, and one nobody sees can wait until it is seen.
+    if (!seen) return;
+    PoseKey key{state_, time_, fadeFrom_ ? fadeFrom_->state : -1, fadeFrom_ ? fadeFrom_->time : 0, fadeFrom_ ? weight : 1};
+    if (key == posed_) return;
     BodyPose pose;
     sample(state_, time_, pose);
     if (fadeFrom_) {
-        // The fade runs with the new state's playback: frozen when it is frozen.
-        fadeElapsed_ += dt * std::abs(speedOf(state_));
-        fadeFrom_->time = advance(fadeFrom_->state, fadeFrom_->time, dt);
-        float w = fadeDuration_ > 0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
-        if (w >= 1) {
-            fadeFrom_.reset();
-        } else {
-            BodyPose old;
-            sample(fadeFrom_->state, fadeFrom_->time, old);
-            pose = blendPoses(old, pose, w);
-        }
+        BodyPose old;
+        sample(fadeFrom_->state, fadeFrom_->time, old);
+        pose = blendPoses(old, pose, weight);
     }
     applyPose(pose);
+    posed_ = key;
 }
 
 void Animator::sample(int state, float time, BodyPose& out) const {
     static const BodyFigure noFigure;
     out = BodyPose{};
     const BodyFigure* fig = assetOf(figure);
-    if (const Clip* clip = clipOf(states[state]); clip && clip->sample) clip->sample(time, fig ? *fig : noFigure, out);
+    const Clip* clip = machine_.made ? machine_.states[state].clip : nullptr;
+    if (!clip) clip = clipOf(states[state]);
+    if (clip && clip->sample) clip->sample(time, fig ? *fig : noFigure, out);
 }
 
 // --- Limbs ------------------------------------------------------------------------------------
@@ -288,8 +420,8 @@ void Animator::applyPose(const BodyPose& pose) {
     for (int i = 0; i < kBoneCount; ++i) {
         Transform* t = limbs_[i].transform.get();
         if (!t) continue;
-        t->setLocalRotation(limbs_[i].restRotation * pose.bones[i].rotation);
-        t->setLocalPosition(limbs_[i].restPosition + pose.bones[i].offset);
+        t->setLocalPositionAndRotation(limbs_[i].restPosition + pose.bones[i].offset,
+                                       limbs_[i].restRotation * pose.bones[i].rotation);
     }
 }
 

@@ -29,6 +29,12 @@
 //    then is their rest pose, and the clips turn and shift them relative to it.
 //  - A parameter that the animator does not declare is reported once in the log and reads 0 / false
 //    (the game's code names parameters at run time; the machine's own names are checked at load).
+//  - The machine's names (states, clips, parameters of conditions, triggers and speeds) are looked
+//    up once, when the animator is created (again should its lists change length), not each frame:
+//    author the machine before the object is created, as content does.
+//  - The pose is only worked out where it can be seen (AnimationSystem's viewer) and when it can have
+//    changed: a figure out of view, or frozen (no clip time, no fade, no transition), keeps its
+//    limbs as they are while its machine runs on; it shows the right pose as soon as it is seen.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,8 +80,10 @@ public:
     bool isTriggerSet(std::string_view name) const;
     bool hasParameter(std::string_view name) const;
 
-    /// Advances the machine by `dt` scaled seconds (the AnimationSystem calls this for live animators).
-    void update(float dt);
+    /// Advances the machine by `dt` scaled seconds and poses the limbs (the AnimationSystem calls
+    /// this for live animators). With `seen` false the machine advances but the limbs are left as
+    /// they are (nobody can see them this frame).
+    void update(float dt, bool seen = true);
     /// Jumps to a state at once (no cross-fade), at a fraction 0..1 of its clip. False for an unknown state.
     bool play(std::string_view state, float normalizedTime = 0);
 
@@ -103,6 +111,38 @@ private:
         float time = 0;
     };
 
+    /// The machine's names resolved to indices.
+    struct Machine {
+        struct State {
+            const Clip* clip = nullptr;  // null: looked up again (a clip registered later)
+            int speedParameter = -1;     // -1: none, -2: not a float parameter (reads 0)
+            int name = 0;                // the first state of the same name (names compare by it)
+        };
+        struct Condition {
+            int parameter = -1;          // -1: no parameter of its kind (reads 0 / false, reported once)
+            ConditionMode mode = ConditionMode::If;
+            float threshold = 0;
+        };
+        struct Transition {
+            bool fromAny = false;
+            int from = -1;               // the first state named `from`, -1: none
+            int to = -1;                 // -1: no such state (never fires)
+            int trigger = -1;            // -1: none, -2: not a trigger parameter (never fires)
+            size_t firstCondition = 0, conditionCount = 0;
+        };
+        std::vector<State> states;
+        std::vector<Condition> conditions;
+        std::vector<Transition> transitions;
+        std::vector<int> fromAny;                 // the "any" transitions, in authored order
+        std::vector<std::vector<int>> fromState;  // by state (its name's first state): those leaving it
+        size_t parameterCount = 0, stateCount = 0, transitionCount = 0;  // the lists it was made from
+        bool made = false;
+    };
+
+    void ensureMachine();
+    const Clip* clipAt(int state);
+    bool conditionHolds(const Machine::Condition& c, size_t transition, size_t index) const;
+    bool transitionHolds(size_t index);
     void ensureValues() const;
     int parameterIndex(std::string_view name, AnimatorParameterType type) const;
     int stateIndex(std::string_view name) const;
@@ -110,6 +150,7 @@ private:
     bool tryTransitions();
     void enter(int state, float time, float fade);
     float speedOf(int state) const;
+    float fastSpeed(int state) const;
     float advance(int state, float time, float dt) const;
     void sample(int state, float time, BodyPose& out) const;
     void bindLimbs();
@@ -117,8 +158,19 @@ private:
 
     mutable std::vector<Value> values_;        // one per parameter, made on first use
     mutable std::vector<std::string> warned_;  // undeclared parameter names already reported
+    Machine machine_;
     int state_ = -1;
     float time_ = 0;
+    // What the pose last put on the limbs was worked out from (state -1: none yet, or a jump since).
+    struct PoseKey {
+        int state = -1;
+        float time = 0;
+        int fromState = -1;  // the state faded from, -1: no fade
+        float fromTime = 0;
+        float weight = 1;
+        bool operator==(const PoseKey&) const = default;
+    };
+    PoseKey posed_;
     std::optional<Playing> fadeFrom_;
     float fadeElapsed_ = 0, fadeDuration_ = 0;
 

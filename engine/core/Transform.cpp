@@ -141,6 +141,14 @@ void Transform::setLocalRotation(const Quat& q) {
     invalidate();
 }
 
+void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    Quat r = glm::normalize(q);
+    if (p == localPosition_ && r == localRotation_) return;
+    localPosition_ = p;
+    localRotation_ = r;
+    invalidate();
+}
+
 void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
     invalidate();

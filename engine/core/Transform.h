@@ -51,6 +51,9 @@ public:
     void setLocalRotation(const Quat& q);
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
+    /// Both at once: one change of the world pose for the children to follow. Setting the same
+    /// values as the last time changes nothing (its version stays).
+    void setLocalPositionAndRotation(const Vec3& p, const Quat& q);
     const Vec3& localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s);
 

@@ -64,6 +64,10 @@ struct RenderSystem::Impl {
     int timingCursor = 0;
     Clock::time_point lastFrameStart{};
     bool reportedGlError = false;
+    // The view `sees` answers from, and the frame it was taken in (none yet: the largest count).
+    FrameView seenView;
+    bool seenHasCamera = false;
+    uint64_t seenFrame = ~uint64_t{0};
 
     Impl(Engine& e, std::unique_ptr<Window> w, const RenderOptions& o) : engine(e), window(std::move(w)), options(o) {}
 
@@ -135,6 +139,19 @@ void RenderSystem::addShutdownListener(std::function<void()> listener) {
 bool RenderSystem::debugView() const { return impl_ && impl_->debugView; }
 void RenderSystem::setDebugView(bool on) { impl_->debugView = on; }
 void RenderSystem::addDebugLineSource(DebugLineSource source) { impl_->debugSources.push_back(std::move(source)); }
+bool RenderSystem::sees(const Vec3& centre, float radius) const {
+    Impl& m = *impl_;
+    uint64_t frame = m.engine.time().frameCount();
+    if (m.seenFrame != frame) {
+        m.seenFrame = frame;
+        Camera* camera = Camera::main(m.engine);
+        m.seenHasCamera = camera != nullptr;
+        Vec2 drawable = m.window->drawableSize();
+        if (camera) m.seenView = makeFrameView(*camera, drawable.x / std::max(drawable.y, 1.0f), nullptr);
+    }
+    return m.seenHasCamera && m.seenView.sees(centre, radius);
+}
+
 int RenderSystem::drawCallsLastFrame() const { return impl_->stats.drawCalls; }
 double RenderSystem::cpuMsLastFrame() const { return impl_->stats.cpuMs; }
 const FrameStats& RenderSystem::lastFrameStats() const { return impl_->stats; }

@@ -75,6 +75,11 @@ public:
     /// The last frame as RGBA rows, top row first, in drawable pixels (tests look at it).
     bool readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
+    /// Whether a sphere (world space) is at least partly in the main camera's view this frame, as
+    /// the frame will be drawn (the view is taken at the first call of a frame). With no camera
+    /// nothing is seen.
+    bool sees(const Vec3& centre, float radius) const;
+
     int drawCallsLastFrame() const;
     double cpuMsLastFrame() const;
     const FrameStats& lastFrameStats() const;

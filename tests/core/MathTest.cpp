@@ -153,4 +153,22 @@ TEST(Transform, VersionGrowsWhenAParentMoves) {
     EXPECT_GT(child.version(), before);
 }
 
+TEST(Transform, PositionAndRotationTogetherMoveTheChildrenOnceAndNotAtAllWhenTheyAreTheSame) {
+    Engine e;
+    Transform& parent = e.createObject("P").transform();
+    Transform& child = e.createObject("C", &parent).transform();
+    child.setLocalPosition(Vec3(0, 1, 0));
+    const Quat quarter = fromEuler(Vec3(0, 90, 0));
+    uint64_t before = child.version();
+    parent.setLocalPositionAndRotation(Vec3(2, 0, 0), quarter * 3.0f);  // not unit: stored normalised
+    EXPECT_EQ(child.version(), before + 1);
+    EXPECT_NEAR(glm::length(parent.localRotation()), 1, 1e-6f);
+    EXPECT_NEAR(glm::distance(child.position(), Vec3(2, 1, 0)), 0, 1e-5f);
+    uint64_t moved = child.version();
+    parent.setLocalPositionAndRotation(Vec3(2, 0, 0), quarter * 3.0f);
+    EXPECT_EQ(child.version(), moved) << "the same values again change nothing";
+    parent.setLocalPositionAndRotation(Vec3(2, 0, 0), fromEuler(Vec3(0, 45, 0)));
+    EXPECT_GT(child.version(), moved);
+}
+
 }  // namespace

@@ -176,6 +176,30 @@ TEST_F(SceneRender, WithoutACameraOnlyTheBackgroundIsDrawn) {
     EXPECT_EQ(renderer_->drawCallsLastFrame(), 0);
 }
 
+TEST_F(SceneRender, WhatTheCameraSeesIsWhatItDraws) {
+    EXPECT_FALSE(renderer_->sees(Vec3(0, 0, 6), 1)) << "no camera: nothing is seen";
+    Camera& camera = addCamera();  // behind and above the origin, looking down the road (+z)
+    engine_->runFrame(1.0f / 60.0f);
+    struct Case {
+        Vec3 centre;
+        float radius;
+        bool seen;
+    };
+    const Case cases[] = {
+        {Vec3(0, 0, 6), 1, true},      // on the road ahead
+        {Vec3(0, 0, -30), 1, false},   // behind the camera
+        {Vec3(60, 0, 6), 1, false},    // far off to the side
+        {Vec3(60, 0, 6), 60, true},    // ... unless it is large enough to reach into view
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(renderer_->sees(c.centre, c.radius), c.seen) << c.centre.x << " " << c.centre.z << " r " << c.radius;
+    // The camera turned round within the frame: the view was taken at the first question.
+    camera.transform().lookAt(Vec3(0, 7, -40));
+    EXPECT_TRUE(renderer_->sees(Vec3(0, 0, 6), 1));
+    engine_->runFrame(1.0f / 60.0f);
+    EXPECT_FALSE(renderer_->sees(Vec3(0, 0, 6), 1)) << "the next frame sees the new view";
+}
+
 TEST(SceneRenderGles, TheShadersStayInTheGlEs3Subset) {
     // The Android build gets an OpenGL ES 3.0 context: the same scene must draw the same there.
     Engine e;
