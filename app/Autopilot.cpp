@@ -96,7 +96,8 @@ bool Autopilot::laneBlocked(float laneX, const PlayerController& van) const {
     const engine::Vec3 position = van.transform().position();
     const engine::Vec3 origin(laneX, position.y + kCastHeight, position.z + 3.0f);
     engine::RaycastHit hit;
-    return engine::sphereCast(origin, kCastRadius, engine::Vec3(0, 0, 1), hit, kLookAhead, obstacleLayers());
+    if (!obstacles_) obstacles_ = obstacleLayers();
+    return engine::sphereCast(origin, kCastRadius, engine::Vec3(0, 0, 1), hit, kLookAhead, *obstacles_);
 }
 
 void Autopilot::chooseLane(const PlayerController& van) {

@@ -7,7 +7,9 @@
 // It finds the van through the game hub each frame, so it keeps working across scene loads; while
 // there is no van the finger is up.
 #include <cstdint>
+#include <optional>
 
+#include "engine/content/Fields.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -46,6 +48,9 @@ private:
     float laneSign_ = -1;       // -1 left lane, +1 right lane
     int framesToLaneChange_ = 0;
     engine::Ref<PlayerController> van_;  // the van the press was made for
+    // The layers a sphere cast looks for, worked out at the first cast (the build list's layer
+    // names do not change while the program runs).
+    mutable std::optional<engine::LayerMask> obstacles_;
 };
 
 }  // namespace app

@@ -150,6 +150,44 @@ TEST_F(Queries, SphereCastSweepsItsRadiusAndSkipsWhatItStartsIn) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Ahead");
 }
 
+TEST_F(Queries, SphereCastLeavesOutOnlyTheCollidersItStartsInEvenWithinOneMovingBody) {
+    // A lorry on a kinematic body, moving (its bounds in the broadphase are fattened): a cab and,
+    // further on, a trailer. A sphere starting in the cab meets the trailer; one starting in the
+    // trailer meets what stands beyond; one starting just behind the lorry meets the cab.
+    const LayerMask carOnly = LayerMask::only(kCarLayer);
+    GameObject& lorry = object("Lorry", Vec3(30, 0.5f, 0));
+    Rigidbody& rb = lorry.addComponent<Rigidbody>();
+    rb.setKinematic(true);
+    for (auto [name, z] : {std::pair{"Cab", 0.0f}, std::pair{"Trailer", 6.0f}}) {
+        GameObject& part = object(name, Vec3(0, 0, z), &lorry.transform());
+        part.setLayer(kCarLayer);
+        part.addComponent<BoxCollider>().setSize(Vec3(2, 1, 3));  // cab z -1.5..1.5, trailer 4.5..7.5
+    }
+    staticBox("Wall", Vec3(30, 0.5f, 14), Vec3(4, 1, 1)).setLayer(kCarLayer);  // z 13.5..14.5
+    for (int i = 0; i < 5; ++i) {
+        lorry.transform().setPosition(Vec3(30, 0.5f, 0.01f * static_cast<float>(i)));
+        step();
+    }
+    lorry.transform().setPosition(Vec3(30, 0.5f, 0));
+    struct Case {
+        float startZ;
+        const char* met;
+        float distance;  // from the start to where the sphere's centre stops
+    };
+    const Case cases[] = {
+        {0, "Trailer", 4.5f - 0.5f},
+        {6, "Wall", 13.5f - 6 - 0.5f},
+        {-3, "Cab", -1.5f + 3 - 0.5f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(sphereCast(Vec3(30, 0.5f, c.startZ), 0.5f, Vec3(0, 0, 1), hit, 30, carOnly)) << c.startZ;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.met) << c.startZ;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-2f) << c.startZ;
+        EXPECT_EQ(hit.rigidbody, c.met == std::string("Wall") ? nullptr : &rb);
+    }
+}
+
 TEST_F(Queries, OverlapSphereListsEveryColliderItTouchesOnce) {
     auto names = [](const std::vector<Collider*>& found) {
         std::vector<std::string> n;

@@ -22,15 +22,13 @@ constexpr float kPointRadius = 1e-3f;  // the probe that finds colliders contain
 struct QueryFilter {
     LayerMask mask;
     bool hitTriggers = false;
-    const std::vector<ColliderSlot*>* skip = nullptr;
 
     bool accepts(const ColliderSlot* s) const {
         if (!s || !s->collider || !s->placed) return false;
         const Collider& c = *s->collider;
         if (!c.isLive() || !c.enabled() || c.gameObject().isDestroying()) return false;
         if (!mask.contains(c.gameObject().layer())) return false;
-        if (s->trigger && !hitTriggers) return false;
-        return !skip || std::find(skip->begin(), skip->end(), s) == skip->end();
+        return !s->trigger || hitTriggers;
     }
     /// A first cut per Bullet object; a body's colliders are judged one by one later.
     bool acceptsObject(const btBroadphaseProxy* proxy) const {
@@ -62,20 +60,25 @@ struct RayCandidates final : btBroadphaseRayCallback {
     }
 };
 
-struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+/// Every hit of a sweep that the filter keeps, in the order Bullet reports them. No hit shortens
+/// the sweep: which of them counts is settled afterwards (WorldState::sphereCast).
+struct AllSweepHits final : btCollisionWorld::ConvexResultCallback {
     QueryFilter filter;
-    ColliderSlot* hit = nullptr;
-    btVector3 point, normal;
+    std::vector<SweepHit>* hits = nullptr;
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.acceptsObject(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         ColliderSlot* s = slotOf(r.m_hitCollisionObject, childIndex(r.m_localShapeInfo));
-        if (!filter.accepts(s) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        hit = s;
-        point = r.m_hitPointLocal;  // world space, despite the name
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+        if (!filter.accepts(s)) return m_closestHitFraction;
+        SweepHit h;
+        h.slot = s;
+        h.object = r.m_hitCollisionObject;
+        h.fraction = r.m_hitFraction;
+        h.order = static_cast<uint32_t>(hits->size());
+        h.point = toVec3(r.m_hitPointLocal);  // world space, despite the name
+        h.normal = toVec3(normalInWorldSpace ? r.m_hitNormalLocal
+                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        hits->push_back(h);
+        return m_closestHitFraction;
     }
 };
 
@@ -138,13 +141,29 @@ std::vector<ColliderSlot*> touchingSphere(btCollisionWorld& world, const Vec3& c
     return touchingShape(world, sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), filter);
 }
 
+/// Whether a probe (a sphere cast's sphere at its start) overlaps the collider `s` of `object`, as a
+/// contact test of the whole world would find: the broadphase's own test first (its leaf for the
+/// object, a moving one's fattened, meets the probe's bounds), then the same narrow phase.
+bool startsIn(btCollisionWorld& world, const ColliderSlot& s, const btCollisionObject& object, btCollisionObject& probe,
+              const btDbvtVolume& probeBounds, const QueryFilter& filter, std::vector<ColliderSlot*>& found) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, probeBounds)) return false;
+    found.clear();
+    Overlaps cb;
+    cb.filter = filter;
+    cb.probe = &probe;
+    cb.found = &found;
+    world.contactPairTest(&probe, const_cast<btCollisionObject*>(&object), cb);
+    return std::find(found.begin(), found.end(), &s) != found.end();
+}
+
 }  // namespace
 
 bool WorldState::raycast(Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit, LayerMask mask, bool hitTriggers) {
     if (!finite(origin) || !usableDirection(dir) || !(maxDistance > 0)) return false;
     float distance = reach(maxDistance);
     syncFromScene();
-    QueryFilter filter{mask, hitTriggers, nullptr};
+    QueryFilter filter{mask, hitTriggers};
     std::vector<ColliderSlot*> inside = touchingSphere(*world_, origin, kPointRadius, filter);
     // Exact hits against each collider the ray's bounds reach (RayShapes.h); the nearest counts, the
     // earlier collider on a tie.
@@ -186,25 +205,42 @@ bool WorldState::sphereCast(Vec3 origin, float radius, Vec3 dir, RaycastHit& hit
     if (!finite(origin) || !usableDirection(dir) || !(maxDistance > 0)) return false;
     float distance = reach(maxDistance);
     syncFromScene();
-    QueryFilter filter{mask, hitTriggers, nullptr};
-    std::vector<ColliderSlot*> atStart = touchingSphere(*world_, origin, radius, filter);
+    QueryFilter filter{mask, hitTriggers};
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), toBt(origin));
     btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * distance));
-    ClosestSweep cb;
+    // The nearest hit of a collider that the sphere does not start in; on a tie, the one Bullet
+    // reported first. Most sweeps along a lane meet nothing: only the colliders hit are tested for
+    // overlapping the start, the nearest first, and the test is the one a contact test of the whole
+    // world would make for them (the same bounds, then the same narrow phase).
+    sweepHits_.clear();
+    AllSweepHits cb;
     cb.filter = filter;
-    cb.filter.skip = &atStart;
+    cb.hits = &sweepHits_;
     world_->convexSweepTest(&sphere, from, to, cb);
-    if (!cb.hit) return false;
-    fill(hit, *cb.hit, toVec3(cb.point), cb.normal, distance * cb.m_closestHitFraction);
-    return true;
+    if (sweepHits_.empty()) return false;
+    std::sort(sweepHits_.begin(), sweepHits_.end(), [](const SweepHit& a, const SweepHit& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.order < b.order;
+    });
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(from);
+    btVector3 probeMin, probeMax;
+    sphere.getAabb(from, probeMin, probeMax);
+    const btDbvtVolume probeBounds = btDbvtVolume::FromMM(probeMin, probeMax);
+    for (const SweepHit& h : sweepHits_) {
+        if (startsIn(*world_, *h.slot, *h.object, probe, probeBounds, filter, overlapFound_)) continue;
+        fill(hit, *h.slot, h.point, toBt(h.normal), distance * h.fraction);
+        return true;
+    }
+    return false;
 }
 
 std::vector<Collider*> WorldState::overlapSphere(Vec3 center, float radius, LayerMask mask, bool hitTriggers) {
     std::vector<Collider*> out;
     if (!finite(center) || !std::isfinite(radius) || radius < 0) return out;
     syncFromScene();
-    for (ColliderSlot* s : touchingSphere(*world_, center, std::max(radius, kPointRadius), {mask, hitTriggers, nullptr}))
+    for (ColliderSlot* s : touchingSphere(*world_, center, std::max(radius, kPointRadius), {mask, hitTriggers}))
         out.push_back(s->collider);
     return out;
 }
@@ -221,7 +257,7 @@ std::vector<Collider*> WorldState::overlapBox(Vec3 center, Vec3 halfExtents, Qua
     box.setMargin(std::min(box.getMargin(), std::min({half.x, half.y, half.z})));
     Quat turn = glm::length(rotation) > 1e-6f ? glm::normalize(rotation) : identityRotation();
     btTransform pose(toBt(turn), toBt(center));
-    for (ColliderSlot* s : touchingShape(*world_, box, pose, {mask, hitTriggers, nullptr})) out.push_back(s->collider);
+    for (ColliderSlot* s : touchingShape(*world_, box, pose, {mask, hitTriggers})) out.push_back(s->collider);
     return out;
 }
 

@@ -164,6 +164,15 @@ struct TouchingPair {
     bool trigger = false;
 };
 
+/// One hit of a sphere cast, before the colliders it starts in are left out.
+struct SweepHit {
+    ColliderSlot* slot = nullptr;
+    const btCollisionObject* object = nullptr;
+    float fraction = 0;
+    uint32_t order = 0;                   ///< reported order, for ties
+    Vec3 point{0, 0, 0}, normal{0, 1, 0};  ///< world space
+};
+
 /// One touching contact point found after a step, as seen from collider a.
 struct ContactHit {
     uint64_t serialA = 0, serialB = 0;
@@ -296,6 +305,8 @@ private:
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> enters_;
     std::vector<ContactEvent> dispatching_;
+    std::vector<SweepHit> sweepHits_;
+    std::vector<ColliderSlot*> overlapFound_;
 
     // Declared in the order Bullet needs them built; destroyed in reverse.
     std::unique_ptr<btOverlapFilterCallback> filter_;
