@@ -6,9 +6,12 @@
 #include "game/SocialInit.h"
 #include "hud/SimpleFollow.h"
 #include "hud/UI_Manager.h"
+#include "peeps/AmbientPeople.h"
 #include "peeps/NavigatioManager.h"
+#include "peeps/Peep.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
+#include "peeps/Ramp.h"
 #include "rewind/TimeManager.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
@@ -38,6 +41,9 @@ void registerGameTypes(engine::Registry& r) {
     r.add<TrafficManager>("TrafficManager");
     r.add<TimeManager>("TimeManager");
     r.add<PeepManager>("PeepManager");
+    r.add<Peep>("Peep");
+    r.add<Ramp>("Ramp");
+    r.add<AmbientPeople>("AmbientPeople");
     r.add<UI_Manager>("UI_Manager");
     r.add<NavigatioManager>("NavigatioManager");
     r.add<PopUpManager>("PopUpManager");

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "peeps/PeepManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -48,6 +49,11 @@ void addGameFigures(engine::Engine& engine, engine::Json& summary) {
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
     summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
     summary["sceneryAlive"] = sceneryAlive(engine);
+    const PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
+    summary["peepsAlive"] = peeps ? peeps->peepList.size() : 0;
+    summary["peepRows"] = peeps ? peeps->peepRows() : 0;
+    summary["polesPlaced"] = peeps ? peeps->polesPlaced() : 0;
+    summary["rampPeeps"] = peeps ? peeps->rampPeeps() : 0;
 }
 
 }  // namespace game

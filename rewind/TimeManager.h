@@ -5,7 +5,9 @@
 
 class TimeManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<TimeManager>&) {}
+    bool isRewinding = false;  // a rewind sequence runs, from its first step to its end (peeps ignore cars then)
+
+    static void describe(engine::Fields<TimeManager>& f);
 
     void OnCreate() override;
 };

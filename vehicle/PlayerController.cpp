@@ -12,6 +12,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "hud/UI_Manager.h"
+#include "peeps/Peep.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/Wheel.h"
@@ -42,7 +43,7 @@ void PlayerController::describe(engine::Fields<PlayerController>& f) {
         .field("baseTurnRotation", &P::baseTurnRotation)
         .field("peepText", &P::peepText)
         .field("speedText", &P::speedText)
-        // fakePeep joins the table with the peeps' behaviour.
+        .field("fakePeep", &P::fakePeep)
         .field("rb", &P::rb).hidden()
         .field("mousePos", &P::mousePos)
         .field("sideMoveIndex", &P::sideMoveIndex)
