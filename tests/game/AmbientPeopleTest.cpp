@@ -39,8 +39,9 @@ TEST(AmbientPeople, PicksItsDanceGuitarOrShootingAtItsFirstFrame) {
         engine::GameObject& o = w.engine.buildObject("Bystander");
         // Parameters only: no transition uses a trigger, so what was set stays set to be read.
         auto& anim = o.addComponent<engine::Animator>();
-        anim.parameters = {{"Dancer", engine::AnimatorParameterType::Bool}, {"Guitar", engine::AnimatorParameterType::Bool}};
-        for (const char* t : kTriggers) anim.parameters.push_back({t, engine::AnimatorParameterType::Trigger});
+        using engine::AnimatorParameterType;
+        anim.parameters = {{"Dancer", AnimatorParameterType::Bool}, {"Guitar", AnimatorParameterType::Bool}};
+        for (const char* t : kTriggers) anim.parameters.push_back({t, AnimatorParameterType::Trigger});
         auto& b = o.addComponent<AmbientPeople>();
         b.guitar = c.guitar;
         b.dancer = c.dancer;

@@ -95,17 +95,18 @@ TEST(Peep, FacesTheGroundUnderTheVanEveryFrame) {
 
 struct FleeCase {
     float x;
+    float y;     // the peep's height: the ray looks at height 1 whatever it is
     float away;  // the sign of the heading along x
 };
 
 TEST(Peep, RunsStraightAwayFromTheCentreLineWhenACarComesUpBehindIt) {
-    const FleeCase cases[] = {{8, 1}, {-8, -1}, {0, 1}, {-0.5f, -1}};
+    const FleeCase cases[] = {{8, 0, 1}, {-8, 0, -1}, {0, 0, 1}, {-0.5f, 0, -1}, {8, 0.6f, 1}};
     for (const FleeCase& c : cases) {
-        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(testing::Message() << "x " << c.x << ", y " << c.y);
         PeepWorld w;
         addQuietSpawner(w);
-        w.carAt({c.x, 0, 44});  // its front at 46: 4 behind the peep, within the 12 of the ray
-        Peep& p = w.peepAt({c.x, 0, 50});
+        w.carAt({c.x, 0, 44});  // 1.5 high, its front at 46: 4 behind the peep, within the 12 of the ray
+        Peep& p = w.peepAt({c.x, c.y, 50});
         w.frame();  // the first check runs at the first frame, and the peep runs in the same frame
         EXPECT_TRUE(p.carDetected);
         EXPECT_TRUE(p.anim->getBool("Move"));

@@ -55,71 +55,85 @@ TEST(PeepSpawner, RegistersDrawsItsColourAndFollowsTheVanAHundredAhead) {
     EXPECT_EQ(m.transform().position(), m.offsetVector);
 }
 
+struct DrawCase {
+    const char* what;
+    float poleTimeInterval;
+    bool poleAvailable;  // at every slot
+};
+
 TEST(PeepSpawner, EachSlotPlacesWhatItsDrawsSayInTheirOrder) {
-    PeepWorld w(kSeed);
-    PeepManager& m = w.add<PeepManager>("Peeps", {0, 0.5f, 0}, [](PeepManager& p) {
-        p.peep = engine::TemplateRef("Marker");
-        p.pole = {engine::TemplateRef("PoleA"), engine::TemplateRef("PoleB")};
-        p.chance = 50;
-        p.chancePole = 40;
-        p.poleTimeInterval = 0;  // the clock ticks after every frame's slot: a pole is always available
-        p.peepIntervalsCount = 2;
-        p.poleSpread = 9;
-    });
-    driveFarAhead(w);
-    const int slots = 60;
-    w.frames(slots);
+    const DrawCase cases[] = {
+        // The clock ticks after every frame's slot: a pole is always available.
+        {"a pole always available", 0, true},
+        {"no pole ever available: the pole chance is drawn all the same", 1e6f, false},
+    };
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PeepWorld w(kSeed);
+        PeepManager& m = w.add<PeepManager>("Peeps", {0, 0.5f, 0}, [&](PeepManager& p) {
+            p.peep = engine::TemplateRef("Marker");
+            p.pole = {engine::TemplateRef("PoleA"), engine::TemplateRef("PoleB")};
+            p.chance = 50;
+            p.chancePole = 40;
+            p.poleTimeInterval = c.poleTimeInterval;
+            p.peepIntervalsCount = 2;
+            p.poleSpread = 9;
+        });
+        driveFarAhead(w);
+        const int slots = 60;
+        w.frames(slots);
 
-    // The same generator, drawn by hand in the documented order.
-    struct Expected { std::string name; Vec3 position; };
-    std::vector<Expected> expected;
-    engine::Random draws(kSeed);
-    draws.range(0.0f, 1.0f);  // the colour drawn when the spawner was created
-    int counter = 0;
-    bool left = false;
-    float hue = -1;
-    const char* poles[] = {"PoleA", "PoleB"};
-    for (int slot = 0; slot < slots; ++slot) {
-        const float z = 100 + 15.0f * slot;
-        if (draws.range(0.0f, 100.0f) < 40) {
-            float x = left ? -9.0f : 9.0f;
-            expected.push_back({poles[draws.range(0, 2)], {x, 0.5f, z}});
-            left = !left;
-        } else if (draws.range(0.0f, 100.0f) < 50 && counter <= 0) {
-            float x = (draws.range(0, 2) == 0 ? -8.0f : 8.0f) + draws.range(-1.0f, 1.0f);
-            hue = draws.range(0.0f, 1.0f);
-            int bound = draws.range(3, 6), count = 0;
-            float along = z;
-            do {
-                expected.push_back({"Marker", {x, 0.5f, along}});
-                bound = draws.range(3, 6);
-                along += 2;
-                ++count;
-            } while (count < bound);
-            counter = 2;
+        // The same generator, drawn by hand in the documented order.
+        struct Expected { std::string name; Vec3 position; };
+        std::vector<Expected> expected;
+        engine::Random draws(kSeed);
+        draws.range(0.0f, 1.0f);  // the colour drawn when the spawner was created
+        int counter = 0;
+        bool left = false;
+        float hue = -1;
+        const char* poles[] = {"PoleA", "PoleB"};
+        for (int slot = 0; slot < slots; ++slot) {
+            const float z = 100 + 15.0f * slot;
+            if (draws.range(0.0f, 100.0f) < 40 && c.poleAvailable) {
+                float x = left ? -9.0f : 9.0f;
+                expected.push_back({poles[draws.range(0, 2)], {x, 0.5f, z}});
+                left = !left;
+            } else if (draws.range(0.0f, 100.0f) < 50 && counter <= 0) {
+                float x = (draws.range(0, 2) == 0 ? -8.0f : 8.0f) + draws.range(-1.0f, 1.0f);
+                hue = draws.range(0.0f, 1.0f);
+                int bound = draws.range(3, 6), count = 0;
+                float along = z;
+                do {
+                    expected.push_back({"Marker", {x, 0.5f, along}});
+                    bound = draws.range(3, 6);
+                    along += 2;
+                    ++count;
+                } while (count < bound);
+                counter = 2;
+            }
+            --counter;
         }
-        --counter;
-    }
 
-    auto got = placed(m);
-    ASSERT_EQ(got.size(), expected.size());
-    int poleCount = 0, markerCount = 0;
-    for (size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got[i]->name(), expected[i].name);
-        Vec3 p = got[i]->transform().position();
-        EXPECT_NEAR(p.x, expected[i].position.x, 1e-4f);
-        EXPECT_NEAR(p.y, expected[i].position.y, 1e-4f);
-        EXPECT_NEAR(p.z, expected[i].position.z, 1e-3f);
-        EXPECT_EQ(got[i]->transform().rotation(), engine::identityRotation());
-        (expected[i].name == "Marker" ? markerCount : poleCount) += 1;
+        auto got = placed(m);
+        ASSERT_EQ(got.size(), expected.size());
+        int poleCount = 0, markerCount = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i]->name(), expected[i].name);
+            Vec3 p = got[i]->transform().position();
+            EXPECT_NEAR(p.x, expected[i].position.x, 1e-4f);
+            EXPECT_NEAR(p.y, expected[i].position.y, 1e-4f);
+            EXPECT_NEAR(p.z, expected[i].position.z, 1e-3f);
+            EXPECT_EQ(got[i]->transform().rotation(), engine::identityRotation());
+            (expected[i].name == "Marker" ? markerCount : poleCount) += 1;
+        }
+        EXPECT_EQ(poleCount > 5, c.poleAvailable);
+        EXPECT_GT(markerCount, 20);
+        ASSERT_GE(hue, 0);
+        EXPECT_EQ(m.currentColor, engine::hsvToRgb(hue, 0.85f, 1.0f));  // the last row's colour
+        EXPECT_EQ(m.spawnPoint.z, 100 + 15.0f * slots);
+        EXPECT_EQ(m.polesPlaced(), static_cast<size_t>(poleCount));
     }
-    EXPECT_GT(poleCount, 5);
-    EXPECT_GT(markerCount, 20);
-    ASSERT_GE(hue, 0);
-    EXPECT_EQ(m.currentColor, engine::hsvToRgb(hue, 0.85f, 1.0f));  // the last row's colour
-    EXPECT_EQ(m.spawnPoint.z, 100 + 15.0f * slots);
-    EXPECT_EQ(m.polesPlaced(), static_cast<size_t>(poleCount));
 }
 
 TEST(PeepSpawner, TheRowBoundIsDrawnAnewAfterEveryPeep) {
@@ -358,7 +372,8 @@ TEST(PeepSpawner, ContentFaultsPlaceNothingAndSayWhy) {
     driveFarAhead(w);
     w.frames(10);
     EXPECT_TRUE(placed(m).empty());
-    EXPECT_TRUE(w.log.contains("Peeps: PeepManager.intervalDistance is 0; it must be above 0, no peeps or poles are placed"));
+    EXPECT_TRUE(
+        w.log.contains("Peeps: PeepManager.intervalDistance is 0; it must be above 0, no peeps or poles are placed"));
     EXPECT_TRUE(w.log.contains("Peeps: PeepManager.chancePole is 50 but the pole list is empty; no poles are placed"));
 }
 
