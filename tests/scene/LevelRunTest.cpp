@@ -159,9 +159,9 @@ TEST(LevelRun, TheVansWheelsStayOnTheRoadAcrossEverySeam) {
 }
 
 TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
-    // Road contact is one flag per wheel: the segment a wheel leaves clears it, the one it reaches sets
-    // it. Where both were touched at once the later "left" would read a wheel on the road as in the
-    // air, and the van would lose its drive for a whole segment.
+    // A wheel is on the road while it touches any road segment, so crossing from one to the next never
+    // reads as being in the air; over the whole level only the inner wheels lifted by a lane change's
+    // roll leave the road for a moment.
     HeadlessGame game("contact");
     ASSERT_TRUE(game.ok());
     game.useAutopilot();
@@ -180,7 +180,9 @@ TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
         kLevelFrameCap);
     ASSERT_TRUE(reached);
     ASSERT_GT(wheelSteps, 0);
-    EXPECT_GT(static_cast<double>(onRoad) / static_cast<double>(wheelSteps), 0.9);
+    const double share = static_cast<double>(onRoad) / static_cast<double>(wheelSteps);
+    RecordProperty("shareOnTheRoad", std::to_string(share));
+    EXPECT_GT(share, 0.9);
 }
 
 }  // namespace
