@@ -96,7 +96,7 @@ TEST(PeopleByTheRoad, EveryLevelAuthorsRowsPolesAndBystandersAndTheLaterOnesRamp
     EXPECT_EQ(tunings.size(), 3u);  // each level its own rows
 }
 
-TEST(PeopleByTheRoad, TheEraserTakesThePeepsPolesAndRampPeepsItPassesAndTheListKeepsInStep) {
+TEST(PeopleByTheRoad, TheEraserTakesThePeepsPolesRampPeepsAndBystandersItPassesAndTheListKeepsInStep) {
     HeadlessGame game("people-erased", 2);
     ASSERT_TRUE(game.ok());
     game.useAutopilot();
@@ -132,6 +132,10 @@ TEST(PeopleByTheRoad, TheEraserTakesThePeepsPolesAndRampPeepsItPassesAndTheListK
             EXPECT_GT(p->transform().position().z, eraserZ - 3);
         }
     EXPECT_EQ(peeps.rampPeeps(), 12u);
+    // The bystanders by the road at 60, 240 and 430 went the same way; those further on still stand.
+    std::vector<AmbientPeople*> bystanders = everywhere<AmbientPeople>(game.engine());
+    for (AmbientPeople* b : bystanders) EXPECT_GT(b->transform().position().z, eraserZ - 3) << b->gameObject().name();
+    EXPECT_GE(bystanders.size(), 5u);
 
     engine::Json f = game.figures();
     EXPECT_EQ(f["peepsAlive"], peeps.peepList.size());
