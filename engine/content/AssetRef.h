@@ -14,6 +14,15 @@
 // Each asset is read once per type and cached by the content library; the launch check reads every
 // asset the build list reaches. An asset is plain data: it may name templates and other assets, but
 // cannot refer to objects.
+//
+// A type may keep its files in a folder of their own under assets/, and check what no single field
+// can (a name that must be one of another field's entries):
+//
+//     static constexpr const char* kAssetFolder = "effects";   // "Dust": assets/effects/Dust.json
+//     void checkContent(ReadContext& ctx) const;               // ctx.errorAt("layers[2].size", "...")
+//
+// checkContent runs once all fields are read, when the launch check or a build first reads the file;
+// what it reports makes the file fail to load like a bad field does.
 #include <memory>
 #include <string>
 
@@ -23,11 +32,18 @@ namespace engine {
 
 /// How an asset of type T is read (one per type).
 template <DescribedStruct T> const AssetLoader& assetLoaderFor() {
-    static const AssetLoader loader{typeid(T), [](const Json& j, ReadContext& ctx) -> std::shared_ptr<const void> {
-                                        auto value = std::make_shared<T>();
-                                        FieldCodec<T>::read(j, *value, ctx);
-                                        return value;
-                                    }};
+    static const AssetLoader loader = [] {
+        AssetLoader l;
+        l.type = typeid(T);
+        if constexpr (requires { T::kAssetFolder; }) l.folder = T::kAssetFolder;
+        l.read = [](const Json& j, ReadContext& ctx) -> std::shared_ptr<const void> {
+            auto value = std::make_shared<T>();
+            FieldCodec<T>::read(j, *value, ctx);
+            if constexpr (requires(const T& t, ReadContext& c) { t.checkContent(c); }) value->checkContent(ctx);
+            return value;
+        };
+        return l;
+    }();
     return loader;
 }
 

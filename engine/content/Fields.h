@@ -65,6 +65,7 @@ class ReadContext;
 /// How a plain-data asset of one type is read from its file (see content/AssetRef.h).
 struct AssetLoader {
     std::type_index type = typeid(void);
+    std::string folder;  // under assets/ ("effects": assets/effects/<Name>.json); "" for assets/ itself
     std::function<std::shared_ptr<const void>(const Json&, ReadContext&)> read;
 };
 

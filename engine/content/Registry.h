@@ -25,6 +25,10 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<CommandInfo> commands;
+    /// Faults no single field shows (a name that must be one of another field's entries), reported
+    /// once every field is read, at launch and in every build. From `void checkContent(ReadContext&)
+    /// const` on the type, when it has one.
+    std::function<void(const Component&, ReadContext&)> checkContent;
     const FieldInfo* findField(std::string_view name) const;
     const CommandInfo* findCommand(std::string_view name) const;
 };
@@ -56,6 +60,8 @@ public:
             info->fields.push_back(std::move(fi));
         }
         info->commands = std::move(f.commands);
+        if constexpr (requires(const T& t, ReadContext& ctx) { t.checkContent(ctx); })
+            info->checkContent = [](const Component& c, ReadContext& ctx) { static_cast<const T&>(c).checkContent(ctx); };
         insert(std::move(info));
     }
 

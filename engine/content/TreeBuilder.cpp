@@ -39,7 +39,7 @@ public:
     void error(const std::string& message) override { b_.fail(where_.format(message)); }
     void errorAt(const std::string& subPath, const std::string& message) override {
         ContentLocation at = where_;
-        at.field += (subPath.starts_with('[') ? "" : ".") + subPath;
+        at.field += (at.field.empty() || subPath.starts_with('[') ? "" : ".") + subPath;
         b_.fail(at.format(message));
     }
     void deferReference(const std::string& path, std::function<bool(const Component&)> accepts,
@@ -229,6 +229,15 @@ void TreeBuilder::addComponent(Node& node, const ComponentDesc& c, Scope* scope,
             ctx.error(e.what());
         }
         if (failed()) return;
+    }
+    // Then what spans its fields: the names a machine uses among its own parts, say.
+    if (info->checkContent) {
+        FieldContext ctx(*this, scope, where);
+        try {
+            info->checkContent(*comp, ctx);
+        } catch (const std::exception& e) {
+            ctx.error(e.what());
+        }
     }
 }
 

@@ -189,17 +189,21 @@ size_t TweenManager::count() const {
 
 // --- Handles ------------------------------------------------------------------------------------
 
+struct TweenAccess {
+    static TweenManager::State* lookup(uint64_t id) {
+        Engine* e = Engine::currentOrNull();
+        return e && id ? e->tweens().find(id) : nullptr;
+    }
+};
+
 namespace {
-TweenManager::State* lookup(uint64_t id) {
-    Engine* e = Engine::currentOrNull();
-    return e && id ? e->tweens().find(id) : nullptr;
-}
+auto* lookup(uint64_t id) { return TweenAccess::lookup(id); }
 }  // namespace
 
 bool TweenHandle::active() const { return lookup(id_) != nullptr; }
 
 void TweenHandle::kill(bool complete) {
-    TweenManager::State* s = lookup(id_);
+    auto* s = lookup(id_);
     if (!s) return;
     s->dead = true;
     if (complete && !s->targetGone()) {

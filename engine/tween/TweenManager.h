@@ -98,10 +98,12 @@ public:
     int rewindAndPauseAll(LifeId target);
     size_t count() const;
 
+private:
+    // A tween's state, reached by its handles only (through TweenAccess in TweenManager.cpp).
     struct State;
+    friend struct TweenAccess;
     State* find(uint64_t id);
 
-private:
     std::vector<std::unique_ptr<State>> tweens_;
     uint64_t nextId_ = 1;
     int updating_ = 0;
