@@ -5,7 +5,7 @@
 // the road.
 #include <cstddef>
 
-#include "engine/content/Fields.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine { class Engine; }
 
@@ -22,7 +22,7 @@ namespace game {
 ///   "peepsAlive"     row peeps alive (in the peep spawner's peepList)
 ///   "peepRows", "polesPlaced", "rampPeeps"   rows begun, poles and ramp peeps placed since the
 ///                    scene started (all 0 when the scene has no peep spawner)
-void addGameFigures(engine::Engine& engine, engine::Json& summary);
+void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".
 size_t sceneryAlive(const engine::Engine& engine);

@@ -4,15 +4,6 @@
 
 #include "engine/anim/Animator.h"
 
-void AmbientPeople::describe(engine::Fields<AmbientPeople>& f) {
-    f.field("guitar", &AmbientPeople::guitar)
-        .field("dancer", &AmbientPeople::dancer)
-        .field("danceID", &AmbientPeople::danceID)
-        .field("shooter", &AmbientPeople::shooter)
-        .field("shootID", &AmbientPeople::shootID)
-        .field("anim", &AmbientPeople::anim);
-}
-
 void AmbientPeople::OnFirstFrame() {
     anim = getComponent<engine::Animator>();
     engine::Animator* a = anim.get();

@@ -12,14 +12,13 @@ class Animator;
 
 class AmbientPeople : public engine::Behaviour {
 public:
-    bool guitar = false;                  // plays the guitar (only together with dancer)
-    bool dancer = false;                  // dances
-    int danceID = 1;                      // which dance, 1..5
-    bool shooter = false;                 // shoots (only without dancer)
-    int shootID = 1;                      // which shooting animation, 1..2
-    engine::Ref<engine::Animator> anim;   // the animator on its own object, from the first frame
-
-    static void describe(engine::Fields<AmbientPeople>& f);
+    TT_COMPONENT(AmbientPeople);
+    TT_FIELD(bool, guitar) = false;                      // plays the guitar (only together with dancer)
+    TT_FIELD(bool, dancer) = false;                      // dances
+    TT_FIELD(int, danceID, engine::Range{1, 5}) = 1;     // which dance
+    TT_FIELD(bool, shooter) = false;                     // shoots (only without dancer)
+    TT_FIELD(int, shootID, engine::Range{1, 2}) = 1;     // which shooting animation
+    TT_FIELD(engine::Ref<engine::Animator>, anim);       // the animator on its own object, from the first frame
 
     void OnFirstFrame() override;
 };

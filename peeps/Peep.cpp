@@ -3,33 +3,21 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Queries.h"
 #include "engine/render/Model.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "peeps/PeepManager.h"
 #include "rewind/TimeManager.h"
 #include "vehicle/PlayerController.h"
 
-void Peep::describe(engine::Fields<Peep>& f) {
-    f.field("runSpeed", &Peep::runSpeed)
-        .field("carDetectionRange", &Peep::carDetectionRange)
-        .field("player", &Peep::player)
-        .field("anim", &Peep::anim)
-        .field("mat", &Peep::mat)
-        .field("fakePeep", &Peep::fakePeep)
-        .field("rampPeep", &Peep::rampPeep)
-        .field("carLayer", &Peep::carLayer)
-        .field("carDetected", &Peep::carDetected)
-        .field("lookVector", &Peep::lookVector);
-}
-
 void Peep::OnFirstFrame() {
     mat = gameObject().getComponentInChildren<engine::Model>();
-    GameManager* hub = GameManager::Instance();
-    if (hub)
-        if (PlayerController* van = hub->playerController.get()) player = &van->transform();
-    PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
+    GameManager& game = hub();
+    if (PlayerController* van = game.playerController.get()) player = &van->transform();
+    PeepManager* peeps = game.peepManager.get();
     if (engine::Model* model = mat.get(); model && peeps) model->setColor(peeps->currentColor);
 
     if (fakePeep) return;
@@ -42,7 +30,7 @@ void Peep::OnFrame() {
     engine::Transform& t = transform();
     if (carDetected) {
         // Keeps the heading the car check gave it: straight away from the centre line.
-        t.setPosition(t.position() + t.forward() * (runSpeed * engine().time().deltaTime()));
+        t.setPosition(t.position() + t.forward() * (runSpeed * time().deltaTime()));
         return;
     }
     engine::Transform* van = player.get();
@@ -54,8 +42,9 @@ void Peep::OnFrame() {
 
 void Peep::OnDestroy() {
     if (fakePeep) return;
-    GameManager* hub = GameManager::Instance();
-    PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
+    // The hub may be gone already when the whole world is torn down.
+    GameManager* game = GameManager::Instance();
+    PeepManager* peeps = game ? game->peepManager.get() : nullptr;
     if (!peeps) return;
     auto& list = peeps->peepList;
     list.erase(std::remove_if(list.begin(), list.end(), [this](const engine::Ref<Peep>& p) { return p == this; }),
@@ -71,7 +60,7 @@ void Peep::SetDirection(float direction) {
 }
 
 engine::Routine Peep::DelayedAnimatorStart() {
-    co_await engine::seconds(engine().random().range(0.0f, kMaxAnimatorDelay));
+    co_await engine::seconds(random().range(0.0f, kMaxAnimatorDelay));
     if (engine::Animator* a = anim.get()) a->setEnabled(true);
 }
 
@@ -100,7 +89,6 @@ bool Peep::CarBehind() const {
     if (!engine::raycast(engine::Vec3(p.x, kCarRayHeight, p.z), engine::Vec3(0, 0, -1), carDetectionRange, hit,
                          carLayer))
         return false;
-    GameManager* hub = GameManager::Instance();
-    const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
-    return !(time && time->isRewinding);
+    const TimeManager* rewind = hub().timeManager.get();
+    return !(rewind && rewind->isRewinding);
 }

@@ -29,18 +29,17 @@ public:
     /// Height of the car ray above the ground plane, whatever the peep's own height.
     static constexpr float kCarRayHeight = 1;
 
-    float runSpeed = 0;                       // running speed while fleeing, units per second
-    float carDetectionRange = 0;              // length of the car ray
-    engine::Ref<engine::Transform> player;    // the van's transform, from the hub on the first frame
-    engine::Ref<engine::Animator> anim;       // the peep's animator (authored switched off)
-    engine::Ref<engine::Model> mat;           // the model holding the peep's own material, from the first frame
-    bool fakePeep = false;                    // only takes its colour: no routines, nothing per frame
-    bool rampPeep = false;                    // stood by a ramp: never checks for cars
-    engine::LayerMask carLayer;               // the layers on which the ray finds cars
-    bool carDetected = false;                 // the last check found a car: the peep is fleeing
-    engine::Vec3 lookVector{0, 0, 0};         // the point the peep last turned to face
-
-    static void describe(engine::Fields<Peep>& f);
+    TT_COMPONENT(Peep);
+    TT_FIELD(float, runSpeed, engine::Range{0, 100}) = 0;            // running speed while fleeing, units per second
+    TT_FIELD(float, carDetectionRange, engine::Range{0, 1000}) = 0;  // length of the car ray
+    TT_FIELD(engine::Ref<engine::Transform>, player);    // the van's transform, from the hub on the first frame
+    TT_FIELD(engine::Ref<engine::Animator>, anim, engine::Required{});  // the peep's animator (authored switched off)
+    TT_FIELD(engine::Ref<engine::Model>, mat);  // the model holding the peep's own material, from the first frame
+    TT_FIELD(bool, fakePeep) = false;           // only takes its colour: no routines, nothing per frame
+    TT_FIELD(bool, rampPeep) = false;           // stood by a ramp: never checks for cars
+    TT_FIELD(engine::LayerMask, carLayer);      // the layers on which the ray finds cars
+    TT_FIELD(bool, carDetected) = false;        // the last check found a car: the peep is fleeing
+    TT_FIELD(engine::Vec3, lookVector){0, 0, 0};  // the point the peep last turned to face
 
     void OnFirstFrame() override;
     void OnFrame() override;

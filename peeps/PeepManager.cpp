@@ -4,55 +4,29 @@
 #include <limits>
 
 #include "engine/anim/Animator.h"
-#include "engine/content/Instantiate.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "peeps/Peep.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
-void PeepManager::describe(engine::Fields<PeepManager>& f) {
-    using M = PeepManager;
-    f.field("peep", &M::peep)
-        .field("pole", &M::pole)
-        .field("intervalDistance", &M::intervalDistance)
-        .field("spread", &M::spread)
-        .field("poleSpread", &M::poleSpread)
-        .field("randomSpread", &M::randomSpread)
-        .field("chance", &M::chance)
-        .field("chancePole", &M::chancePole)
-        .field("poleTimeInterval", &M::poleTimeInterval)
-        .field("peepList", &M::peepList)
-        .field("peepIntervalsCount", &M::peepIntervalsCount)
-        .field("peepSpread", &M::peepSpread)
-        .field("peepCountMin", &M::peepCountMin)
-        .field("peepCountMax", &M::peepCountMax)
-        .field("currentColor", &M::currentColor).hidden()
-        .field("peepHolder", &M::peepHolder)
-        .field("peepIntervalsCounter", &M::peepIntervalsCounter)
-        .field("player", &M::player)
-        .field("spawnPoint", &M::spawnPoint)
-        .field("offsetVector", &M::offsetVector)
-        .field("poleAvailable", &M::poleAvailable)
-        .field("poleSide", &M::poleSide);
-}
-
 void PeepManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->peepManager = this;
+    registerInHub(*this);
     NextColor();
 }
 
 void PeepManager::OnFirstFrame() {
-    if (GameManager* hub = GameManager::Instance())
-        if (PlayerController* van = hub->playerController.get()) player = &van->transform();
+    if (PlayerController* van = hub().playerController.get()) player = &van->transform();
 
     offsetVector = transform().position();
     if (engine::Transform* van = player.get()) offsetVector.z = van->position().z + kLeadDistance;
     transform().setPosition(offsetVector);
     spawnPoint = offsetVector;
 
-    peepHolder = &engine().createObject("PeepHolder").transform();
+    peepHolder = &createObject("PeepHolder").transform();
+    // Content is held to the field ranges at launch; code may still set anything.
     if (intervalDistance <= 0)
         engine::logError("{}: PeepManager.intervalDistance is {}; it must be above 0, no peeps or poles are placed",
                          gameObject().name(), intervalDistance);
@@ -77,7 +51,7 @@ void PeepManager::OnFrame() {
 }
 
 void PeepManager::SpawnSlot() {
-    auto& rng = engine().random();
+    auto& rng = random();
     if (rng.range(0.0f, 100.0f) < chancePole && poleAvailable) {
         SpawnPole();
     } else if (rng.range(0.0f, 100.0f) < chance && peepIntervalsCounter <= 0) {
@@ -89,9 +63,9 @@ void PeepManager::SpawnSlot() {
 
 void PeepManager::SpawnPole() {
     spawnPoint.x = poleSide ? -poleSpread : poleSpread;
-    int index = engine().random().range(0, static_cast<int>(pole.size()));
+    int index = random().range(0, static_cast<int>(pole.size()));
     if (!pole.empty()) {
-        engine::instantiate(pole[static_cast<size_t>(index)], spawnPoint, engine::identityRotation(), peepHolder.get());
+        instantiate(pole[static_cast<size_t>(index)], spawnPoint, engine::identityRotation(), peepHolder.get());
         ++polesPlaced_;
     }
     poleAvailable = false;
@@ -99,7 +73,7 @@ void PeepManager::SpawnPole() {
 }
 
 void PeepManager::SpawnRow() {
-    auto& rng = engine().random();
+    auto& rng = random();
     const float side = rng.range(0, 2) == 0 ? -spread : spread;
     spawnPoint.x = side + rng.range(-randomSpread, randomSpread);
     NextColor();
@@ -112,8 +86,7 @@ void PeepManager::SpawnRow() {
         // The bound is drawn anew after every peep: a longer row needs every later draw to allow it.
         int placed = 0;
         do {
-            if (engine::GameObject* clone =
-                    engine::instantiate(peep, position, engine::identityRotation(), peepHolder.get()))
+            if (engine::GameObject* clone = instantiate(peep, position, engine::identityRotation(), peepHolder.get()))
                 if (Peep* p = clone->getComponent<Peep>()) peepList.emplace_back(p);
             bound = rng.range(peepCountMin, upper);
             position.z += peepSpread;
@@ -141,10 +114,9 @@ void PeepManager::SetDirection(float direction) {
             if (engine::Animator* a = p->anim.get()) a->setFloat("Direction", direction);
 }
 
-void PeepManager::NextColor() { currentColor = engine::hsvToRgb(engine().random().range(0.0f, 1.0f), 0.85f, 1.0f); }
+void PeepManager::NextColor() { currentColor = engine::hsvToRgb(random().range(0.0f, 1.0f), 0.85f, 1.0f); }
 
 float PeepManager::levelLength() const {
-    GameManager* hub = GameManager::Instance();
-    RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;
+    RoadGeneratorDynamic* road = hub().roadGenerator.get();
     return road ? road->storeSpawnDistance : std::numeric_limits<float>::infinity();
 }

@@ -24,32 +24,32 @@ public:
     /// How far ahead of the van the manager keeps itself, and so the first slot (units along z).
     static constexpr float kLeadDistance = 100;
 
-    engine::TemplateRef peep;                  // the row peep (a root carrying Peep); ramps clone it too
-    std::vector<engine::TemplateRef> pole;     // pole props; a pole slot clones one drawn at random
-    float intervalDistance = 15;               // z between consecutive slots
-    float spread = 8;                          // sideways distance of a row from the centre line
-    float poleSpread = 8;                      // sideways distance of a pole from the centre line
-    float randomSpread = 1;                    // largest random sideways shift of a row
-    float chance = 0;                          // percent (0..100) chance of a row in a slot without a pole
-    float chancePole = 1;                      // percent (0..100) chance of a pole while one is available
-    float poleTimeInterval = 2;                // period of the pole clock, scaled seconds
-    std::vector<engine::Ref<Peep>> peepList;   // every living row peep of this manager, in spawn order
-    // The hungry peeps walking to the store. It joins the field table with the shop walk's behaviour.
+    TT_COMPONENT(PeepManager);
+    TT_FIELD(engine::TemplateRef, peep, engine::Required{});  // the row peep (a root with Peep); ramps clone it too
+    TT_FIELD(std::vector<engine::TemplateRef>, pole, engine::Range{0, 64});  // pole props, one drawn per pole
+    TT_FIELD(float, intervalDistance, engine::Range{2, 1000}) = 15;  // z between consecutive slots
+    TT_FIELD(float, spread, engine::Range{0, 1000}) = 8;             // sideways distance of a row from the centre line
+    TT_FIELD(float, poleSpread, engine::Range{0, 1000}) = 8;         // sideways distance of a pole from the centre line
+    TT_FIELD(float, randomSpread, engine::Range{0, 1000}) = 1;       // largest random sideways shift of a row
+    TT_FIELD(float, chance, engine::Range{0, 100}) = 0;              // percent chance of a row in a slot without a pole
+    TT_FIELD(float, chancePole, engine::Range{0, 100}) = 1;          // percent chance of a pole while one is available
+    TT_FIELD(float, poleTimeInterval, engine::Range{0, 3600}) = 2;   // period of the pole clock, scaled seconds
+    TT_FIELD(std::vector<engine::Ref<Peep>>, peepList);              // every living row peep, in spawn order
+    // The hungry peeps walking to the store. It joins the field list with the shop walk's behaviour.
     std::vector<engine::Ref<PeepHungry>> hungryPeepList;
-    int peepIntervalsCount = 0;                // after a row: slots to wait (the counter must reach 0)
-    float peepSpread = 2;                      // z between the peeps of one row
-    int peepCountMin = 3;                      // smallest row-size bound
-    int peepCountMax = 5;                      // largest row-size bound (inclusive)
-    engine::Color currentColor{1, 1, 1, 1};    // the colour a peep takes at its first frame
-    engine::Ref<engine::Transform> peepHolder; // parent of every row peep and pole ("PeepHolder")
-    int peepIntervalsCounter = 0;              // slots left before another row may come; no floor
-    engine::Ref<engine::Transform> player;     // the van's transform, from the hub on the first frame
-    engine::Vec3 spawnPoint{0, 0, 0};          // the next slot; x is rewritten by every pole and row
-    engine::Vec3 offsetVector{0, 0, 0};        // the follow position: own x and y, z ahead of the van
-    bool poleAvailable = false;                // the pole clock has ticked since the last pole
-    bool poleSide = false;                     // side of the next pole: false = right (+x), true = left
-
-    static void describe(engine::Fields<PeepManager>& f);
+    TT_FIELD(int, peepIntervalsCount, engine::Range{-1000, 1000}) = 0;  // after a row: slots to wait (counter to 0)
+    TT_FIELD(float, peepSpread, engine::Range{-100, 100}) = 2;       // z between the peeps of one row
+    TT_FIELD(int, peepCountMin, engine::Range{-20, 20}) = 3;         // smallest row-size bound
+    TT_FIELD(int, peepCountMax, engine::Range{-20, 20}) = 5;         // largest row-size bound (inclusive)
+    TT_FIELD(engine::Color, currentColor, engine::Hidden{}){1, 1, 1, 1};  // the colour a peep takes at its first frame
+    TT_FIELD(engine::Ref<engine::Transform>, peepHolder);  // parent of every row peep and pole ("PeepHolder")
+    TT_FIELD(int, peepIntervalsCounter) = 0;               // slots left before another row may come; no floor
+    TT_FIELD(engine::Ref<engine::Transform>, player);      // the van's transform, from the hub on the first frame
+    // The next slot; x is rewritten by every pole and row (each component within ±100000).
+    TT_FIELD(engine::Vec3, spawnPoint, engine::Range{-100000, 100000}){0, 0, 0};
+    TT_FIELD(engine::Vec3, offsetVector){0, 0, 0};  // the follow position: own x and y, z ahead of the van
+    TT_FIELD(bool, poleAvailable) = false;          // the pole clock has ticked since the last pole
+    TT_FIELD(bool, poleSide) = false;               // side of the next pole: false = right (+x), true = left
 
     void OnCreate() override;      // registers in the hub, draws the first colour
     void OnFirstFrame() override;  // finds the van, places the first slot, makes "PeepHolder", starts the pole clock

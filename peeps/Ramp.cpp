@@ -1,25 +1,16 @@
 #include "peeps/Ramp.h"
 
-#include "engine/content/Instantiate.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Queries.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "peeps/Peep.h"
 #include "peeps/PeepManager.h"
-
-void Ramp::describe(engine::Fields<Ramp>& f) {
-    f.field("raypoint", &Ramp::raypoint)
-        .field("peepNumber", &Ramp::peepNumber)
-        .field("spawnInterval", &Ramp::spawnInterval)
-        .field("spawnOffset", &Ramp::spawnOffset);
-}
 
 void Ramp::OnFirstFrame() {
     engine::Transform* origin = raypoint.get();
     spawnOffset = origin ? origin->position() : transform().position();
-    GameManager* hub = GameManager::Instance();
-    PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
+    PeepManager* peeps = hub().peepManager.get();
     if (!peeps) {
         engine::logWarn("{}: Ramp found no PeepManager in the hub; it stands no peeps", gameObject().name());
         return;
@@ -31,7 +22,7 @@ void Ramp::OnFirstFrame() {
         // A miss leaves the origin where it is, and nothing solid has changed since: every ray left
         // would miss in the same way.
         if (!engine::raycast(spawnOffset, engine::Vec3(0, -1, 0), kRayLength, hit)) break;
-        if (engine::GameObject* clone = engine::instantiate(peeps->peep, hit.point, engine::identityRotation())) {
+        if (engine::GameObject* clone = instantiate(peeps->peep, hit.point, engine::identityRotation())) {
             if (Peep* p = clone->getComponent<Peep>()) p->rampPeep = true;
             peeps->countRampPeep();
         }

@@ -18,12 +18,11 @@ public:
     /// Length of every downward ray.
     static constexpr float kRayLength = 10;
 
-    engine::Ref<engine::Transform> raypoint;  // the first ray origin
-    int peepNumber = 0;                       // rays cast, and so peeps at most
-    float spawnInterval = 0;                  // z step between ray origins after a hit
-    engine::Vec3 spawnOffset{0, 0, 0};        // the current ray origin (world)
-
-    static void describe(engine::Fields<Ramp>& f);
+    TT_COMPONENT(Ramp);
+    TT_FIELD(engine::Ref<engine::Transform>, raypoint, engine::Required{});  // the first ray origin
+    TT_FIELD(int, peepNumber, engine::Range{0, 100}) = 0;          // rays cast, and so peeps at most
+    TT_FIELD(float, spawnInterval, engine::Range{-100, 100}) = 0;  // z step between ray origins after a hit
+    TT_FIELD(engine::Vec3, spawnOffset){0, 0, 0};                  // the current ray origin (world)
 
     void OnFirstFrame() override;
 };

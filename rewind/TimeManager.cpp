@@ -1,9 +1,5 @@
 #include "rewind/TimeManager.h"
 
-#include "game/GameManager.h"
+#include "game/Hub.h"
 
-void TimeManager::describe(engine::Fields<TimeManager>& f) { f.field("isRewinding", &TimeManager::isRewinding); }
-
-void TimeManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->timeManager = this;
-}
+void TimeManager::OnCreate() { registerInHub(*this); }

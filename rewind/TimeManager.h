@@ -5,9 +5,8 @@
 
 class TimeManager : public engine::Behaviour {
 public:
-    bool isRewinding = false;  // a rewind sequence runs, from its first step to its end (peeps ignore cars then)
+    TT_COMPONENT(TimeManager);
+    TT_FIELD(bool, isRewinding) = false;  // a rewind sequence runs, from its first step to its end (peeps ignore cars then)
 
-    static void describe(engine::Fields<TimeManager>& f);
-
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 };

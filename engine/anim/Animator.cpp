@@ -256,7 +256,7 @@ void Animator::update(float dt) {
 void Animator::sample(int state, float time, BodyPose& out) const {
     static const BodyFigure noFigure;
     out = BodyPose{};
-    const BodyFigure* fig = figure.get();
+    const BodyFigure* fig = assetOf(figure);
     if (const Clip* clip = clipOf(states[state]); clip && clip->sample) clip->sample(time, fig ? *fig : noFigure, out);
 }
 

@@ -39,7 +39,7 @@
 #include "engine/anim/BodyFigure.h"
 #include "engine/anim/BodyPose.h"
 #include "engine/content/AssetRef.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 

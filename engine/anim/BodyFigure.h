@@ -11,7 +11,7 @@
 // (behind the ankle) to `toeZ` (ahead of it). The numbers must match the figure's template.
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -171,10 +171,4 @@ private:
     bool quitRequested_ = false;
 };
 
-/// Shorthands for behaviours: the running engine's parts.
-inline Engine& currentEngine() { return Engine::current(); }
-inline Time& gameTime() { return Engine::current().time(); }
-inline Input& input() { return Engine::current().input(); }
-inline Random& random() { return Engine::current().random(); }
-
 }  // namespace engine

@@ -37,7 +37,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 #include "engine/physics/Queries.h"

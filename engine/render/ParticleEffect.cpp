@@ -57,7 +57,7 @@ void ParticleEffect::onUnlive() {
 
 const ParticlePreset& ParticleEffect::look() const {
     static const ParticlePreset none;
-    const ParticlePreset* p = preset.get();
+    const ParticlePreset* p = assetOf(preset);
     return p ? *p : none;
 }
 

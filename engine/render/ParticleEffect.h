@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/content/AssetRef.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticlePreset.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticleTypes.h"
 

@@ -132,3 +132,38 @@ TEST_F(RealPeople, BystandersReachTheirAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+struct HostileCase {
+    const char* component;  // one component of a scene object, as content writes it
+    const char* message;    // what the launch check says about it
+};
+
+TEST(PeopleContentChecks, ValuesThatWouldFloodOrStallTheRoadAreRefusedAtLaunch) {
+    const HostileCase cases[] = {
+        {R"({"type": "PeepManager", "peep": "Peep", "peepCountMax": 1000000})",
+         "field 'peepCountMax': 1000000 is out of range (-20 to 20)"},
+        {R"({"type": "PeepManager", "peep": "Peep", "intervalDistance": 0})",
+         "field 'intervalDistance': 0 is out of range (2 to 1000)"},
+        {R"({"type": "PeepManager", "peep": "Peep", "chance": 250})", "field 'chance': 250 is out of range (0 to 100)"},
+        {R"({"type": "PeepManager"})", "field 'peep': must be set (a template name)"},
+        {R"({"type": "Ramp", "raypoint": "", "peepNumber": 100000})",
+         "field 'peepNumber': 100000 is out of range (0 to 100)"},
+        {R"({"type": "AmbientPeople", "dancer": true, "danceID": 9})", "field 'danceID': 9 is out of range (1 to 5)"},
+        {R"({"type": "AmbientPeople", "shooter": true, "shootID": 0})", "field 'shootID': 0 is out of range (1 to 2)"},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.component);
+        PeepWorld w;
+        w.files->set("mem/build.json", R"({"scenes": ["Bad"]})");
+        w.files->set("mem/scenes/Bad.json",
+                     std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component + "]}]}");
+        ASSERT_TRUE(w.content->open("mem", w.files));
+        engine::ContentResult r = w.content->checkAll();
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    }
+}
+
+}  // namespace

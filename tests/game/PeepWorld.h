@@ -7,8 +7,12 @@
 //              collider beside Peep, an animator authored off with "Move" and "Direction"
 //   Marker     an empty root: a row "peep" without behaviour, so that only the spawner draws numbers
 //   PoleA/B    road-side props tagged "Enviro"
-// Cars are stand-in solid boxes on layer 8 (the peep's car layer here).
+// Cars are stand-in solid boxes on layer 8 (the peep's car layer here). The person figure's
+// measurements come from the game's own content.
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,7 +42,7 @@ inline constexpr float kFrame = 0.05f;  // four frames per car-check period
 inline const char* kPeepTemplate = R"({"name": "Peep", "tag": "Peep", "components": [
     {"type": "Model", "material": {"color": "#ffffff"}},
     {"type": "BoxCollider", "isTrigger": true, "size": [0.8, 1.8, 0.8], "center": [0, 0.9, 0]},
-    {"type": "Animator", "enabled": false,
+    {"type": "Animator", "figure": "Person", "enabled": false,
      "parameters": [{"name": "Move", "type": "Bool"}, {"name": "Direction", "type": "Float", "defaultFloat": 1}],
      "states": [{"name": "Idle", "clip": "idle", "speedParameter": "Direction"},
                 {"name": "Run", "clip": "run", "speedParameter": "Direction"}],
@@ -58,6 +62,7 @@ public:
         files = std::make_shared<engine::MemoryFiles>();
         files->set("mem/build.json", R"({"scenes": ["Empty"], "layers": {"Car": 8}})");
         files->set("mem/templates/Peep.json", kPeepTemplate);
+        files->set("mem/assets/figures/Person.json", sourceFile("assets/figures/Person.json"));
         files->set("mem/templates/Marker.json", R"({"name": "Marker"})");
         files->set("mem/templates/PoleA.json", R"({"name": "PoleA", "tag": "Enviro"})");
         files->set("mem/templates/PoleB.json", R"({"name": "PoleB", "tag": "Enviro"})");
@@ -100,9 +105,19 @@ public:
 
     /// A peep cloned from the template, as a spawner would place it (not entered in any list).
     Peep& peepAt(const engine::Vec3& position) {
-        engine::GameObject* o =
-            content->instantiate("Peep", engine::Pose{position, engine::identityRotation()});
-        return *o->getComponent<Peep>();
+        engine::GameObject* o = content->instantiate("Peep", engine::Pose{position, engine::identityRotation()});
+        Peep* p = o ? o->getComponent<Peep>() : nullptr;
+        if (!p) throw std::runtime_error("the test's Peep template did not build: see the log");
+        return *p;
+    }
+
+    /// A file of the game's own content (the person figure's measurements, say).
+    static std::string sourceFile(const std::string& path) {
+        std::ifstream in(std::string(TT_SOURCE_CONTENT_DIR) + "/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_FALSE(text.str().empty()) << path;
+        return text.str();
     }
 
     /// A solid box standing in for a traffic car: on the car layer unless told otherwise.

@@ -38,7 +38,7 @@ protected:
 TEST_F(ParticleState, AOneShotPlaysForItsDurationPlusTheLongestParticleLife) {
     ParticleEffect& e = makeEffect("Explosion");
     const float span = e.effectiveDuration() + e.maxParticleLifetime();
-    ASSERT_NEAR(span, (*e.preset.get()).duration + (*e.preset.get()).maxLifetime(), 1e-6);
+    ASSERT_NEAR(span, (*engine::assetOf(e.preset)).duration + (*engine::assetOf(e.preset)).maxLifetime(), 1e-6);
     e.play();
     EXPECT_TRUE(e.isPlaying());
     EXPECT_TRUE(e.isEmitting());
@@ -76,7 +76,7 @@ TEST_F(ParticleState, FieldsShapeThePlayingSpan) {
         ParticleEffect& e = makeEffect("Dust");
         e.duration = c.duration;
         e.lifetimeScale = c.lifetimeScale;
-        const float span = c.duration + (*e.preset.get()).maxLifetime() * c.lifetimeScale;
+        const float span = c.duration + (*engine::assetOf(e.preset)).maxLifetime() * c.lifetimeScale;
         EXPECT_FLOAT_EQ(e.effectiveDuration(), c.duration);
         e.play();
         run(span - 0.05);
@@ -129,7 +129,7 @@ TEST_F(ParticleState, SwitchingTheObjectOnPlaysOnAwakeAndOffStops) {
 
 TEST_F(ParticleState, PresetsOwnTheirNumbersUnlessAFieldSetsThem) {
     ParticleEffect& e = makeEffect("Confetti");
-    const ParticlePreset& info = *e.preset.get();
+    const ParticlePreset& info = *engine::assetOf(e.preset);
     EXPECT_FLOAT_EQ(e.effectiveDuration(), info.duration);
     EXPECT_FLOAT_EQ(e.effectiveEmissionRate(), info.emissionRate);
     EXPECT_EQ(e.effectiveBurstCount(), info.burstCount);
@@ -197,7 +197,7 @@ TEST_F(ParticleState, TheShippedPresetsAreWhatTheEffectsLookedLike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
         ParticleEffect& e = makeEffect(c.preset);
-        ASSERT_NE(e.preset.get(), nullptr);
+        ASSERT_NE(engine::assetOf(e.preset), nullptr);
         EXPECT_FLOAT_EQ(e.effectiveDuration(), c.duration);
         EXPECT_FLOAT_EQ(e.effectiveEmissionRate(), c.emissionRate);
         EXPECT_EQ(e.effectiveBurstCount(), c.burstCount);
@@ -209,7 +209,7 @@ TEST_F(ParticleState, TheShippedPresetsAreWhatTheEffectsLookedLike) {
                                   {"EmojiLaugh", ParticleSprite::faceLaugh}, {"EmojiYum", ParticleSprite::faceYum},
                                   {"EmojiWow", ParticleSprite::faceWow}, {"EmojiCool", ParticleSprite::faceCool}}) {
         ParticleEffect& e = makeEffect(preset);
-        ASSERT_NE(e.preset.get(), nullptr) << preset;
+        ASSERT_NE(engine::assetOf(e.preset), nullptr) << preset;
         EXPECT_EQ(e.preset->layers.at(0).sprite, sprite) << preset;
     }
 }

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collision.h"

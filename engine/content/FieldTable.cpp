@@ -1,8 +1,12 @@
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <typeindex>
 
 namespace engine {
 
@@ -131,6 +135,75 @@ Json FieldCodec<LayerMask>::write(const LayerMask& v, WriteContext&) {
     for (int i = 0; i < 32; ++i)
         if (v.contains(i)) out.push_back(i);
     return out;
+}
+
+// --- Ranges, required fields, duplicate names ----------------------------------------------------
+
+namespace {
+std::string formatNumber(double v, bool integer) {
+    char buf[40];
+    if (integer && std::fabs(v) < 9.2e18)
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+    else
+        std::snprintf(buf, sizeof buf, "%.7g", v);
+    return buf;
+}
+std::string rangeText(const Range& r, bool integer) {
+    return formatNumber(r.min, integer) + " to " + formatNumber(r.max, integer);
+}
+}  // namespace
+
+std::string rangeFault(double value, const Range& range, bool integer) {
+    if (value >= range.min && value <= range.max) return {};
+    return formatNumber(value, integer) + " is out of range (" + rangeText(range, integer) + ")";
+}
+
+std::string listLengthFault(size_t length, const Range& range) {
+    double n = static_cast<double>(length);
+    if (n >= range.min && n <= range.max) return {};
+    return "a list of " + std::to_string(length) + " is out of range (" + rangeText(range, true) + " entries)";
+}
+
+std::string RangeCheck<Vec2>::fault(const Vec2& v, const Range& r) {
+    const char* names[] = {"x", "y"};
+    for (int i = 0; i < 2; ++i)
+        if (std::string f = rangeFault(v[i], r, false); !f.empty()) return std::string(names[i]) + ": " + f;
+    return {};
+}
+
+std::string RangeCheck<Vec3>::fault(const Vec3& v, const Range& r) {
+    const char* names[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i)
+        if (std::string f = rangeFault(v[i], r, false); !f.empty()) return std::string(names[i]) + ": " + f;
+    return {};
+}
+
+bool isUnsetValue(const Json* value, bool emptyStringIsUnset) {
+    if (!value || value->is_null()) return true;
+    return emptyStringIsUnset && value->is_string() && value->get_ref<const std::string&>().empty();
+}
+
+void refuseDuplicateFields(const std::string& typeLabel, const std::vector<std::string>& names) {
+    std::set<std::string> seen;
+    for (const std::string& n : names)
+        if (!seen.insert(n).second)
+            throw std::logic_error("type '" + typeLabel + "' declares the field '" + n + "' twice");
+}
+
+// --- Asset loaders by type -----------------------------------------------------------------------
+
+namespace {
+std::map<std::type_index, const AssetLoader*>& assetLoaders() {
+    static std::map<std::type_index, const AssetLoader*> loaders;
+    return loaders;
+}
+}  // namespace
+
+void registerAssetLoader(const AssetLoader& loader) { assetLoaders()[loader.type] = &loader; }
+
+const AssetLoader* assetLoaderOf(const std::type_info& type) {
+    auto it = assetLoaders().find(std::type_index(type));
+    return it == assetLoaders().end() ? nullptr : it->second;
 }
 
 }  // namespace engine
