@@ -6,7 +6,8 @@
 class TimeManager : public engine::Behaviour {
 public:
     TT_COMPONENT(TimeManager);
-    TT_FIELD(bool, isRewinding) = false;  // a rewind sequence runs, from its first step to its end (peeps ignore cars then)
+    // A rewind sequence runs, from its first step to its end (peeps ignore cars meanwhile).
+    TT_FIELD(bool, isRewinding) = false;
 
     void OnCreate() override;  // registers in the hub
 };
