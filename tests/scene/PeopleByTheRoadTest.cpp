@@ -96,6 +96,31 @@ TEST(PeopleByTheRoad, EveryLevelAuthorsRowsPolesAndBystandersAndTheLaterOnesRamp
     EXPECT_EQ(tunings.size(), 3u);  // each level its own rows
 }
 
+TEST(PeopleByTheRoad, MostRunsShowRowsOnBothSidesWithinTheFirstTwoHundredMetres) {
+    // Each row's side is a coin toss, so a run now and then has its first rows all on one side; the
+    // levels are tuned so that most runs show both sides before the van has gone 100.
+    constexpr int kSeeds = 30;
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        int bothSides = 0;
+        for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+            HeadlessGame game("people-first-stretch", level, seed);
+            ASSERT_TRUE(game.ok());
+            game.useAutopilot();
+            // By the time the van is 100 in, the slots up to 200 have been processed.
+            ASSERT_TRUE(game.runUntil([&] { return game.van() && game.van()->transform().position().z >= 100; },
+                                      kLevelFrameCap));
+            bool left = false, right = false;
+            for (const auto& ref : game.hub()->peepManager->peepList) {
+                const engine::Vec3 p = ref->transform().position();
+                if (p.z < 200) (p.x < 0 ? left : right) = true;
+            }
+            bothSides += left && right;
+        }
+        EXPECT_GE(bothSides, kSeeds * 7 / 10);
+    }
+}
+
 TEST(PeopleByTheRoad, TheEraserTakesThePeepsPolesRampPeepsAndBystandersItPassesAndTheListKeepsInStep) {
     HeadlessGame game("people-erased", 2);
     ASSERT_TRUE(game.ok());
