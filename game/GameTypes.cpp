@@ -13,6 +13,8 @@
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/CarTurner.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
@@ -36,6 +38,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<RoadEraser>("RoadEraser");
     r.add<EnvironmentManager>("EnvironmentManager");
     r.add<TrafficManager>("TrafficManager");
+    r.add<Traffic>("Traffic");
+    r.add<CarTurner>("CarTurner");
     r.add<TimeManager>("TimeManager");
     r.add<PeepManager>("PeepManager");
     r.add<UI_Manager>("UI_Manager");

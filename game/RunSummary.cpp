@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
 
 namespace game {
@@ -48,6 +49,15 @@ void addGameFigures(engine::Engine& engine, engine::Json& summary) {
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
     summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
     summary["sceneryAlive"] = sceneryAlive(engine);
+
+    const TrafficManager* traffic = hub ? hub->trafficManager.get() : nullptr;
+    const TrafficManager::Counts counts = traffic ? traffic->counts : TrafficManager::Counts{};
+    summary["carsAlive"] = traffic ? traffic->carsAlive() : 0;
+    summary["carsSpawned"] = counts.carsSpawned;
+    summary["rivalsSpawned"] = counts.rivalsSpawned;
+    summary["laneChanges"] = counts.laneChanges;
+    summary["turns"] = counts.turns;
+    summary["explosions"] = counts.explosions;
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 
 class TimeManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<TimeManager>&) {}
+    bool isRewinding = false;  // a rewind sequence runs, from its first step to its end
+
+    static void describe(engine::Fields<TimeManager>& f) { f.field("isRewinding", &TimeManager::isRewinding); }
 
     void OnCreate() override;
 };

@@ -18,6 +18,10 @@
 // TemplateRef, a '/'-separated path of object names from the file's root for a reference ("" or "."
 // is the root itself; a reference to a component finds that type on the object), an asset name for an
 // AssetRef (content/AssetRef.h), and lists of those. A field the file leaves out keeps its default.
+//
+// A plain struct (an asset, a model's part) may add `void checkFields(ReadContext& ctx) const`: it
+// runs after every field has been read and reports the rules that tie fields together with
+// ctx.errorAt("field", "what is wrong"), so the launch check refuses the file with that field named.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -304,7 +308,11 @@ void FieldCodec<std::vector<T>>::read(const Json& j, std::vector<T>& v, ReadCont
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-        PrefixedReadContext element(ctx, "[" + std::to_string(i) + "]");
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + to_string(i) once inlined.
+        std::string index = "[";
+        index += std::to_string(i);
+        index += ']';
+        PrefixedReadContext element(ctx, std::move(index));
         FieldCodec<T>::read(j[i], v[i], element);
     }
 }
@@ -336,6 +344,10 @@ template <DescribedStruct T> struct FieldCodec<T> {
             PrefixedReadContext inner(ctx, it.key());
             field->read(v, it.value(), inner);
         }
+        // Rules that tie fields together (a range's ends, a list's length that another field sets)
+        // are the struct's own: `void checkFields(ReadContext&) const` reports each broken one,
+        // naming its field through errorAt, once every field has been read.
+        if constexpr (requires(const T& t, ReadContext& c) { t.checkFields(c); }) v.checkFields(ctx);
     }
     static Json write(const T& v, WriteContext& w) {
         Json out = Json::object();
