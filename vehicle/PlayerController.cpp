@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
@@ -12,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "hud/UI_Manager.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/Wheel.h"
@@ -171,6 +173,12 @@ void PlayerController::OnPhysicsStep() {
         body.setAngularDrag(5);
         StopSparks();
     }
+}
+
+void PlayerController::OnTriggerEnter(engine::Collider& other) {
+    if (!other.compareTag("RivalCar")) return;
+    other.setEnabled(false);
+    if (Traffic* rival = other.gameObject().getComponentInParent<Traffic>()) rival->Explode();
 }
 
 void PlayerController::StopSparks() {
