@@ -101,6 +101,7 @@ engine::Routine Traffic::SpeedCheck() {
                 .ease(engine::Ease::OutSine)
                 .target(*this);
             speedAligned = true;
+            if (TrafficManager* traffic = manager()) ++traffic->counts.brakes;
             StartWiggle();
             co_await engine::seconds(kBrakeSeconds);
             speedAligned = false;

@@ -48,6 +48,7 @@ public:
     struct Counts {
         int carsSpawned = 0;    // cars that got a variant
         int rivalsSpawned = 0;  // of them, rivals (destroyable variants)
+        int brakes = 0;         // brakes to the speed of a slower car ahead
         int laneChanges = 0;    // lane moves started
         int turns = 0;          // cars sent off the road by a car turner
         int explosions = 0;     // cars exploded
