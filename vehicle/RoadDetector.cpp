@@ -1,5 +1,7 @@
 #include "vehicle/RoadDetector.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "vehicle/Wheel.h"
@@ -13,9 +15,22 @@ Wheel* wheelOf(const engine::Collision& collision) {
 }  // namespace
 
 void RoadDetector::OnCollisionEnter(const engine::Collision& collision) {
-    if (Wheel* wheel = wheelOf(collision)) wheel->isTouchingRoad = true;
+    Wheel* wheel = wheelOf(collision);
+    if (!wheel) return;
+    wheel->roadsTouched_.emplace_back(this);
+    wheel->isTouchingRoad = true;
 }
 
 void RoadDetector::OnCollisionExit(const engine::Collision& collision) {
-    if (Wheel* wheel = wheelOf(collision)) wheel->isTouchingRoad = false;
+    Wheel* wheel = wheelOf(collision);
+    if (!wheel) return;
+    auto& roads = wheel->roadsTouched_;
+    if (auto it = std::find(roads.begin(), roads.end(), engine::Ref<RoadDetector>(this)); it != roads.end())
+        roads.erase(it);
+    // A road switched off, put back in the pool or destroyed while touched reports no exit.
+    std::erase_if(roads, [](const engine::Ref<RoadDetector>& road) {
+        const RoadDetector* r = road.get();
+        return !r || !r->isLive();
+    });
+    wheel->isTouchingRoad = !roads.empty();
 }

@@ -2,6 +2,8 @@
 // One wheel of the player's van: knows whether it touches the road (told by the road's RoadDetector),
 // draws a skid mark on request and raises a dust cloud while it runs over the curb zone at either
 // edge of the road.
+#include <vector>
+
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 
@@ -9,6 +11,7 @@ namespace engine {
 class ParticleEffect;
 class TrailRenderer;
 }  // namespace engine
+class RoadDetector;
 
 class Wheel : public engine::Behaviour {
 public:
@@ -28,4 +31,11 @@ public:
     void EmitSkids();
     /// Stops the skid mark, whatever the road contact.
     void StopSkids();
+
+private:
+    friend class RoadDetector;
+    // Run-time only, never saved: the roads this wheel touches now, one entry per touching road
+    // collider, kept by RoadDetector. Across a seam the wheel touches both segments for a moment;
+    // it is on the road until it has left the last of them, whichever touch the physics ends first.
+    std::vector<engine::Ref<RoadDetector>> roadsTouched_;
 };

@@ -90,6 +90,15 @@ public:
         for (float z = zStart; z < zStart + length; z += kSegmentLength) addRoadPiece(z, kSegmentLength, width);
     }
 
+    /// `count` of the game's own road segments (with their pavements, verges and hedges), laid as the
+    /// road generator lays them: centres `kSegmentLength` apart from `zFirst` on.
+    void addRoadSegments(float zFirst = -60, int count = 130) {
+        for (int i = 0; i < count; ++i) {
+            const engine::Vec3 centre(0, 0, zFirst + kSegmentLength * static_cast<float>(i));
+            EXPECT_NE(content->instantiate("RoadSegment", engine::Pose{centre, engine::identityRotation()}), nullptr);
+        }
+    }
+
     /// The van of the game's content, standing at `position` (its wheels' bottoms at its y).
     PlayerController& addVan(const engine::Vec3& position = engine::Vec3(0, 0, 0)) {
         engine::GameObject* van = content->instantiate("Van", engine::Pose{position, engine::identityRotation()});

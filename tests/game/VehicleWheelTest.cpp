@@ -178,10 +178,9 @@ TEST(VehicleRoadContact, AWheelTouchingARoadColliderIsOnTheRoadUntilItLeavesIt) 
     EXPECT_FALSE(wheel.isTouchingRoad);
 }
 
-TEST(VehicleRoadContact, TheFlagIsTheLastReportWhenPassingFromOneRoadColliderToTheNext) {
+TEST(VehicleRoadContact, AWheelPassingFromOneRoadColliderToTheNextStaysOnTheRoad) {
     // Two road pieces end to end. Sliding across the seam the ball touches the second before it
-    // leaves the first: the enter of the second sets the flag (already set) and the later exit of
-    // the first clears it, although the ball is on the road. One flag, not a count.
+    // leaves the first: leaving the first does not take it off the road.
     VehicleWorld w;
     w.addRoadPiece(-10, 10, vehicletest::kRoadWidth, "First");
     w.addRoadPiece(0, 10, vehicletest::kRoadWidth, "Second");
@@ -190,17 +189,69 @@ TEST(VehicleRoadContact, TheFlagIsTheLastReportWhenPassingFromOneRoadColliderToT
     w.steps(10);
     ASSERT_TRUE(wheel.isTouchingRoad);
 
-    bool clearedOnTheRoad = false;
+    int offTheRoad = 0;
     for (int i = 0; i < 100 && body->position().z < 3; ++i) {
         engine::Vec3 v = body->velocity();
         body->setVelocity(Vec3(0, v.y, 2));  // 4 cm per step: the touches begin and end in different steps
         w.steps(1);
-        if (!wheel.isTouchingRoad && body->position().y > 0.35f) clearedOnTheRoad = true;
+        offTheRoad += !wheel.isTouchingRoad;
     }
-    EXPECT_TRUE(clearedOnTheRoad);
-    EXPECT_FALSE(wheel.isTouchingRoad);
+    EXPECT_EQ(offTheRoad, 0);
+    EXPECT_TRUE(wheel.isTouchingRoad);
     EXPECT_GT(body->position().z, 1.0f);
     EXPECT_NEAR(body->position().y, 0.4f, 0.05f);  // resting on the second piece all along
+}
+
+TEST(VehicleRoadContact, ARoadThatGoesAwayWhileTouchedNoLongerHoldsTheWheel) {
+    // A ball resting across the seam touches both pieces. The first is switched off under it, which
+    // reports nothing; when the ball then leaves the second, it is off the road.
+    VehicleWorld w;
+    engine::GameObject& first = w.addRoadPiece(-10, 10, vehicletest::kRoadWidth, "First");
+    w.addRoadPiece(0, 10, vehicletest::kRoadWidth, "Second");
+    Wheel& wheel = addRollingWheel(w, Vec3(0, 0.4f, 0), "Wheel");
+    w.steps(10);
+    ASSERT_TRUE(wheel.isTouchingRoad);
+
+    first.setActive(false);
+    w.steps(2);
+    EXPECT_TRUE(wheel.isTouchingRoad);  // still on the second piece
+    wheel.getComponent<engine::Rigidbody>()->setVelocity(Vec3(0, 8, 0));
+    w.steps(3);
+    EXPECT_FALSE(wheel.isTouchingRoad);
+}
+
+TEST(VehicleRoadContact, EveryWheelOfTheVanStaysOnTheRoadAtEverySeam) {
+    // The van driving straight down the game's own road segments: at every step of every seam crossing
+    // all four wheels are on the road. Slower runs land steps closer together, so between them every
+    // place of the join is stepped on.
+    struct Case {
+        float laneX;
+        float speed;  // the van's maxSpeed for the run
+        int seams;
+    };
+    const Case cases[] = {{-3, 40, 60}, {3, 13, 20}, {0, 27, 30}, {5, 4.5f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lane " << c.laneX << ", speed " << c.speed);
+        VehicleWorld w;
+        w.addRoadSegments(-60, c.seams + 6);
+        PlayerController& van = w.addVan(Vec3(c.laneX, 0, 0));
+        van.maxSpeed = c.speed;
+        w.steps(5);
+        for (auto& wheel : van.wheels) ASSERT_TRUE(wheel->isTouchingRoad);
+        w.start();
+        const float lastSeam = -70 + vehicletest::kSegmentLength * static_cast<float>(c.seams + 3);
+        int offTheRoad = 0, steps = 0;
+        float firstOffAtZ = 0;
+        while (van.transform().position().z < lastSeam && steps < 20000) {
+            w.steps(1);
+            ++steps;
+            for (auto& wheel : van.wheels)
+                if (!wheel->isTouchingRoad && offTheRoad++ == 0) firstOffAtZ = van.transform().position().z;
+        }
+        EXPECT_GE(van.transform().position().z, lastSeam);
+        EXPECT_EQ(offTheRoad, 0) << "first off the road at z = " << firstOffAtZ;
+        EXPECT_NEAR(van.transform().position().x, c.laneX, 0.05f);  // straight ahead: no wheel lifted by a roll
+    }
 }
 
 }  // namespace

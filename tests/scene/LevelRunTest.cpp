@@ -66,6 +66,19 @@ TEST(LevelRun, AStoredLevelThreeLoadsTheThirdLevelScene) {
     EXPECT_EQ(game.road()->storeSpawnDistance, 1200);
 }
 
+TEST(LevelRun, AStoredLevelBelowOnePlaysLevelOneAndTheVanSetsOff) {
+    HeadlessGame game("stored-level-below-one", -3);
+    ASSERT_TRUE(game.ok());
+    game.useAutopilot();
+    game.frames(2);
+    EXPECT_EQ(game.engine().activeSceneName(), "Level1");
+    EXPECT_TRUE(game.log.contains("Send level start 1"));
+    ASSERT_NE(game.van(), nullptr);
+    const float startZ = game.van()->transform().position().z;
+    game.frames(120);
+    EXPECT_GT(game.van()->transform().position().z, startZ + 5) << "the autopilot drives off, not idling on a start scene";
+}
+
 TEST(LevelRun, TheAutopilotDrivesLevelOneToTheStore) {
     HeadlessGame game("autopilot-level1");
     ASSERT_TRUE(game.ok());
@@ -159,9 +172,9 @@ TEST(LevelRun, TheVansWheelsStayOnTheRoadAcrossEverySeam) {
 }
 
 TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
-    // Road contact is one flag per wheel: the segment a wheel leaves clears it, the one it reaches sets
-    // it. Where both were touched at once the later "left" would read a wheel on the road as in the
-    // air, and the van would lose its drive for a whole segment.
+    // A wheel is on the road while it touches any road segment, so crossing from one to the next never
+    // reads as being in the air; over the whole level only the inner wheels lifted by a lane change's
+    // roll leave the road for a moment.
     HeadlessGame game("contact");
     ASSERT_TRUE(game.ok());
     game.useAutopilot();
@@ -180,7 +193,9 @@ TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
         kLevelFrameCap);
     ASSERT_TRUE(reached);
     ASSERT_GT(wheelSteps, 0);
-    EXPECT_GT(static_cast<double>(onRoad) / static_cast<double>(wheelSteps), 0.9);
+    const double share = static_cast<double>(onRoad) / static_cast<double>(wheelSteps);
+    RecordProperty("shareOnTheRoad", std::to_string(share));
+    EXPECT_GT(share, 0.9);
 }
 
 }  // namespace
