@@ -119,7 +119,7 @@ void Autopilot::dodgeTraffic(const PlayerController& van) {
     // Weigh the places across the road: no car met (or met latest) first, then a rival met safely,
     // then the least steering away from the present aim and from the lane. Where no place keeps the
     // full room around the cars, the room is made smaller: a narrow gap between two cars is still a
-    // way through, and its middle is the best of it.
+    // way through.
     auto score = [&](float x, const CarDodger::Outlook& o) {
         float s = o.clear() ? 100.0f : 30.0f * o.contact;
         if (o.rivalSafely()) s += 20.0f - 4.0f * o.rival;
@@ -130,7 +130,13 @@ void Autopilot::dodgeTraffic(const PlayerController& van) {
         float bestScore = -1e9f;
         bool anyClear = false;
         for (float x = -kDodgeLimitX; x <= kDodgeLimitX + 1e-3f; x += kDodgeStepX) {
-            const CarDodger::Outlook o = dodger_.outlook(x, margin);
+            CarDodger::Outlook o = dodger_.outlook(x, margin);
+            // A place met too soon may still be the way through when the van weaves on from there.
+            if (!o.clear())
+                for (float then : {-4.0f, -2.0f, 0.0f, 2.0f, 4.0f}) {
+                    const CarDodger::Outlook w = dodger_.outlook(x, margin, then, kWeaveSeconds);
+                    if (w.contact > o.contact) o = w;
+                }
             anyClear = anyClear || o.clear();
             const float s = score(x, o);
             if (s > bestScore) best = x, bestScore = s;

@@ -42,7 +42,8 @@ public:
     static constexpr int kPressDelayFrames = 30;     // frames the finger waits before the first press
     static constexpr float kLookAhead = 30.0f;       // units of road checked ahead of the van
     static constexpr int kTrafficLookFrames = 3;     // frames between two looks ahead (lane and traffic)
-    static constexpr float kDodgeLimitX = 4.5f;      // the bot steers for no x further out than this
+    static constexpr float kDodgeLimitX = 4.8f;      // the bot steers for no x further out than this
+    static constexpr float kWeaveSeconds = 0.6f;     // a dodge may turn the other way after this long
     static constexpr float kDodgeStepX = 0.25f;      // spacing of the sideways places it weighs
 
 private:

@@ -130,30 +130,56 @@ void CarDodger::look(const PlayerController& van, double time) {
                                        [&](const Seen& s) { return s.root == car.root; });
             if (before != lastSeen_.end() && time > lastLook_) {
                 car.velocity = (position - before->position) / static_cast<float>(time - lastLook_);
-            } else if (const auto* traffic = root->gameObject().getComponent<Traffic>();
-                       traffic && traffic->initialized && traffic->isLive()) {
-                car.velocity = root->forward() * traffic->speed;
+            }
+            if (const auto* traffic = root->gameObject().getComponent<Traffic>();
+                traffic && traffic->initialized && traffic->isLive()) {
+                car.speed = traffic->speed;
+                if (before == lastSeen_.end() || time <= lastLook_) car.velocity = root->forward() * traffic->speed;
             }
             cars_.push_back(car);
             seen.push_back({car.root, position});
         }
-        // The boxes are complete: which cars turn off, and when.
+        // The boxes are complete: which cars turn off, and when, and which may change lanes.
         for (Car& car : cars_) {
             const auto* root = static_cast<const engine::Transform*>(engine::Object::find(car.root));
             if (root) planTurn(car, root->forward(), root->position().x);
         }
+        findFollowers();
     }
     lastSeen_ = std::move(seen);
     lastLook_ = time;
     preparedMargin_ = -1;
 }
 
-void CarDodger::boxAt(const Car& car, float t, float& cx, float& cz, float& hx, float& hz) const {
+void CarDodger::findFollowers() {
+    for (Car& car : cars_) {
+        if (car.speed < 0 || car.turnAt >= 0) continue;
+        for (const Car& ahead : cars_) {
+            if (&ahead == &car || ahead.speed != car.speed) continue;  // equal speeds, exactly, as the car sees them
+            const float gap = (ahead.centre.z - ahead.half.z) - (car.centre.z + car.half.z);
+            if (gap < 0 || gap > Traffic::kLookDistance) continue;
+            if (std::abs(ahead.centre.x - car.centre.x) > Traffic::kLookRadius + ahead.half.x) continue;
+            car.mayChangeLane = true;
+            break;
+        }
+    }
+}
+
+void CarDodger::boxAt(const Car& car, float t, float margin, float& cx, float& cz, float& hx, float& hz) const {
     if (car.turnAt < 0 || t < car.turnAt) {
         cx = car.centre.x + car.velocity.x * t;
         cz = car.centre.z + car.velocity.z * t;
         hx = car.half.x;
         hz = car.half.z;
+        if (car.mayChangeLane && t > Traffic::kLookInterval) {
+            // The quickest lane move: toward -x along a sine in-out, from its next look on.
+            const float into = std::min(t - Traffic::kLookInterval, kQuickestLaneChange);
+            // Only while the full room is kept: it is a likelihood, not a certainty.
+            const float way = (margin >= 1 ? 1.0f : 0.0f) * std::abs(car.centre.x) * (1 - std::cos(3.14159265f * into / kQuickestLaneChange));
+            const float to = cx - (car.centre.x > 0 ? way : -way);
+            hx += 0.5f * way;
+            cx = 0.5f * (cx + to);
+        }
         return;
     }
     // From where the turn starts: its corners sweep a circle of `radius` about its centre, which
@@ -188,7 +214,7 @@ void CarDodger::prepare(float margin) const {
         const float marginZ = 0.2f + margin * (0.8f + 0.2f * t);
         for (const Car& car : cars_) {
             float cx, cz, hx, hz;
-            boxAt(car, t, cx, cz, hx, hz);
+            boxAt(car, t, margin, cx, cz, hx, hz);
             if (std::abs(z - cz) >= kVanHalfLength + hz + marginZ) continue;
             crossings_[static_cast<size_t>(k)].push_back({cx, kVanHalfWidth + hx + marginX, car.rival});
         }
@@ -196,16 +222,29 @@ void CarDodger::prepare(float margin) const {
     preparedMargin_ = margin;
 }
 
-CarDodger::Outlook CarDodger::outlook(float targetX, float margin) const {
+CarDodger::Outlook CarDodger::outlook(float firstX, float margin, float thenX, float switchAt) const {
     if (margin != preparedMargin_) prepare(margin);
     Outlook o;
     float x = vanPosition_.x;
-    // At low speed the van's steering is weak: its sideways speed grows with its forward speed.
-    const float sideSpeed = kMaxSideSpeed * std::clamp(vanVelocity_.z / 10.0f, 0.2f, 1.0f);
+    float vx = vanVelocity_.x;
+    // The van's steering grows with its forward speed: at low speed it slides slowly.
+    const float scale = std::clamp(vanVelocity_.z / std::max(maxSpeed_, 1.0f), 0.2f, 1.0f);
+    const float sideSpeed = kMaxSideSpeed * scale;
+    const float sideAccel = kSideAccel * scale * kStep;
     for (size_t k = 0; k < crossings_.size(); ++k) {
-        if (k > 0) x += std::clamp(kSteerRate * (targetX - x), -sideSpeed, sideSpeed) * kStep;
+        if (k > 0) {
+            const float targetX = static_cast<float>(k) * kStep < switchAt ? firstX : thenX;
+            const float wanted = std::clamp(kSteerRate * (targetX - x), -sideSpeed, sideSpeed);
+            vx += std::clamp(wanted - vx, -sideAccel, sideAccel);
+            x += vx * kStep;
+        }
+        // The van turns its nose with its sideways speed (2 degrees per unit per second): its
+        // corners then reach further out than its half width.
+        const float yaw = glm::radians(2.0f * std::abs(vx));
+        const float turned = kVanHalfLength * std::sin(yaw) - kVanHalfWidth * (1 - std::cos(yaw));
         for (const Crossing& c : crossings_[k]) {
-            if (std::abs(x - c.cx) >= c.reach) continue;
+            const float gap = std::abs(x - c.cx) - c.reach - turned;
+            if (gap >= 0) continue;
             const float t = static_cast<float>(k) * kStep;
             if (c.rival) {
                 o.rival = std::min(o.rival, t);

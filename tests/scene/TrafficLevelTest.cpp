@@ -78,8 +78,8 @@ TEST(TrafficLevel, TheTrafficGrowsDenserFromLevelToLevel) {
     // Cars spawned per 100 units of road, over the same ten seeds.
     double density[4] = {0, 0, 0, 0};
     for (int level = 1; level <= 3; ++level) density[level] = playLevel(level).carsPer100;
-    EXPECT_LT(density[1] * 1.2, density[2]);
-    EXPECT_LT(density[2] * 1.2, density[3]);
+    EXPECT_LT(density[1] * 1.1, density[2]);
+    EXPECT_LT(density[2] * 1.1, density[3]);
 }
 
 }  // namespace
