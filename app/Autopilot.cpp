@@ -30,7 +30,7 @@ PlayerController* currentVan() {
 /// names the build list gives them.
 engine::LayerMask obstacleLayers() {
     engine::LayerMask mask = engine::LayerMask::all();
-    if (auto* content = engine::currentEngine().subsystem<engine::ContentLibrary>()) {
+    if (auto* content = engine::Engine::current().subsystem<engine::ContentLibrary>()) {
         for (const char* name : {"Road", "Player", "Car"})
             if (int layer = content->layerByName(name); layer >= 0) mask.bits &= ~(1u << layer);
     }
@@ -109,7 +109,7 @@ bool Autopilot::laneBlocked(float laneX, const PlayerController& van) const {
 }
 
 void Autopilot::dodgeTraffic(const PlayerController& van) {
-    dodger_.look(van, engine::currentEngine().time().time());
+    dodger_.look(van, engine::Engine::current().time().time());
 
     const float lane = targetLaneX();
     if (dodger_.outlook(lane).clear() && !dodger_.rivalSeen()) {

@@ -7,10 +7,6 @@
 
 namespace app {
 
-void CarContacts::describe(engine::Fields<CarContacts>& f) {
-    f.field("touches", &CarContacts::touches).field("rivalTouches", &CarContacts::rivalTouches);
-}
-
 void CarContacts::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider) return;
     const engine::Transform* model = collision.collider->transform().parent();

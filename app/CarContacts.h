@@ -13,10 +13,9 @@ namespace app {
 
 class CarContacts : public engine::Behaviour {
 public:
-    int touches = 0;       // collision enters with a car's collider
-    int rivalTouches = 0;  // of them, with a rival car's body
-
-    static void describe(engine::Fields<CarContacts>& f);
+    TT_COMPONENT(CarContacts);
+    TT_FIELD(int, touches) = 0;       // collision enters with a car's collider
+    TT_FIELD(int, rivalTouches) = 0;  // of them, with a rival car's body
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 

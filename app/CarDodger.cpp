@@ -53,14 +53,14 @@ bool isRival(const engine::Transform* model) {
 }
 
 int carLayer() {
-    auto* content = engine::currentEngine().subsystem<engine::ContentLibrary>();
+    auto* content = engine::Engine::current().subsystem<engine::ContentLibrary>();
     return content ? content->layerByName("Car") : -1;
 }
 }  // namespace
 
 void CarDodger::findTurners() {
     turners_.clear();
-    for (engine::GameObject* root : engine::currentEngine().rootObjects()) {
+    for (engine::GameObject* root : engine::Engine::current().rootObjects()) {
         std::vector<CarTurner*> found;
         root->getComponentsInChildren(found);
         for (const CarTurner* turner : found) {

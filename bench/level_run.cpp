@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Autopilot.h"
 #include "app/CarContacts.h"
 #include "app/GameSetup.h"
@@ -139,7 +141,7 @@ int main(int argc, char** argv) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = cpuSeconds() - cpuStart;
 
-    engine::Json out = engine::Json::object();
+    nlohmann::json out = nlohmann::json::object();
     game::addGameFigures(e, out);
     out["level"] = args.level;
     out["frames"] = frames;

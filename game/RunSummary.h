@@ -5,7 +5,7 @@
 // traffic did.
 #include <cstddef>
 
-#include "engine/content/Fields.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine { class Engine; }
 
@@ -23,7 +23,7 @@ namespace game {
 ///   "carsSpawned", "rivalsSpawned"   cars that got a variant in this level, and of them the rivals
 ///   "laneChanges", "turns", "explosions"   lane moves started, cars sent off by a car turner, cars
 ///                    exploded (all 0 without a traffic manager)
-void addGameFigures(engine::Engine& engine, engine::Json& summary);
+void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".
 size_t sceneryAlive(const engine::Engine& engine);

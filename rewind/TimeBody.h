@@ -7,9 +7,8 @@
 
 class TimeBody : public engine::Behaviour {
 public:
-    bool isPlayer = false;     // this body is the player's van
-    bool isRewinding = false;  // the body is playing its records back
-    bool isPaused = false;     // neither recording nor playing back: a rewind sequence has begun
-
-    static void describe(engine::Fields<TimeBody>& f);
+    TT_COMPONENT(TimeBody);
+    TT_FIELD(bool, isPlayer) = false;     // this body is the player's van
+    TT_FIELD(bool, isRewinding) = false;  // the body is playing its records back
+    TT_FIELD(bool, isPaused) = false;     // neither recording nor playing back: a rewind sequence has begun
 };

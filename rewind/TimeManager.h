@@ -5,9 +5,8 @@
 
 class TimeManager : public engine::Behaviour {
 public:
-    bool isRewinding = false;  // a rewind sequence runs, from its first step to its end
+    TT_COMPONENT(TimeManager);
+    TT_FIELD(bool, isRewinding) = false;  // a rewind sequence runs, from its first step to its end
 
-    static void describe(engine::Fields<TimeManager>& f) { f.field("isRewinding", &TimeManager::isRewinding); }
-
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 };

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/content/FieldTable.h"
+
 namespace {
 std::string number(float v) {
     std::ostringstream out;
@@ -22,7 +24,7 @@ void CarSO::describe(engine::Fields<CarSO>& f) {
         .field("maxSpeed", &CarSO::maxSpeed);
 }
 
-void CarSO::checkFields(engine::ReadContext& ctx) const {
+void CarSO::checkContent(engine::ReadContext& ctx) const {
     if (prefab.size() < modelsNeeded()) {
         ctx.errorAt("prefab", dual ? "a dual variant needs two models (left, then right); it has " +
                                          std::to_string(prefab.size())

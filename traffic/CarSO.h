@@ -1,5 +1,5 @@
 #pragma once
-// One traffic car variant, a data asset (assets/<Name>.json) that the traffic manager's variant list
+// One traffic car variant, a data asset (assets/cars/<Name>.json) that the traffic manager's variant list
 // names. A single variant puts one of its models into one lane slot; a `dual` variant fills both slots
 // of a row with its first model on the left and its second on the right. Rival (`destroyable`) and
 // `special` variants are rationed by the manager's clocks.
@@ -10,7 +10,11 @@
 
 #include "engine/content/Fields.h"
 
+namespace engine { class ReadContext; }
+
 struct CarSO {
+    static constexpr const char* kAssetFolder = "cars";  // "CarCity": assets/cars/CarCity.json
+
     std::vector<engine::TemplateRef> prefab;  // car models: each a root tagged "Car" with its car colliders right under it
     bool dual = false;          // fills both lane slots of a row at once: prefab[0] left, prefab[1] right
     bool destroyable = false;   // a rival: taken only while the manager's rivalAvailable is set
@@ -24,5 +28,5 @@ struct CarSO {
 
     static void describe(engine::Fields<CarSO>& f);
     /// The launch check's rules: enough models, a chance in 0..100, a speed range in order.
-    void checkFields(engine::ReadContext& ctx) const;
+    void checkContent(engine::ReadContext& ctx) const;
 };

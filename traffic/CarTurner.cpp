@@ -2,12 +2,12 @@
 
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "rewind/TimeManager.h"
 #include "traffic/Traffic.h"
 
 void CarTurner::OnTriggerEnter(engine::Collider& other) {
-    GameManager* hub = GameManager::Instance();
-    if (const TimeManager* time = hub ? hub->timeManager.get() : nullptr; time && time->isRewinding) return;
+    if (const TimeManager* time = hub().timeManager.get(); time && time->isRewinding) return;
     engine::Transform* model = other.transform().parent();
     if (!model || !model->gameObject().compareTag("Car")) return;
     engine::Transform* root = model->parent();

@@ -8,7 +8,7 @@
 
 class CarTurner : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<CarTurner>&) {}
+    TT_COMPONENT(CarTurner);
 
     /// A car collider (its parent tagged "Car") entered: that car turns, unless a rewind runs. A car
     /// with several colliders turns again at each, toward the side its x has then.

@@ -1,8 +1,8 @@
 #include "traffic/Traffic.h"
 
-#include "engine/content/Instantiate.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Queries.h"
 #include "engine/tween/TweenManager.h"
 #include "game/GameManager.h"
@@ -10,9 +10,10 @@
 #include "traffic/TrafficManager.h"
 
 namespace {
+/// The level's traffic manager; none while the hub is gone too (the program's end).
 TrafficManager* manager() {
-    GameManager* hub = GameManager::Instance();
-    return hub ? hub->trafficManager.get() : nullptr;
+    GameManager* live = GameManager::Instance();
+    return live ? live->trafficManager.get() : nullptr;
 }
 
 /// The root of the car a collider belongs to: its parent's parent (nullptr when it has none).
@@ -22,21 +23,10 @@ const engine::Transform* carRootOf(const engine::Collider& c) {
 }
 }  // namespace
 
-void Traffic::describe(engine::Fields<Traffic>& f) {
-    f.field("speed", &Traffic::speed)
-        .field("laneChangeChance", &Traffic::laneChangeChance)
-        .field("carLayer", &Traffic::carLayer)
-        .field("rayOffset", &Traffic::rayOffset)
-        .field("speedAligned", &Traffic::speedAligned)
-        .field("explosionFX", &Traffic::explosionFX)
-        .field("initialized", &Traffic::initialized)
-        .field("timebody", &Traffic::timebody).hidden();
-}
-
 void Traffic::OnFrame() {
     if (initialized) {
         engine::Transform& t = transform();
-        t.setPosition(t.position() + t.forward() * (speed * engine().time().deltaTime()));
+        t.setPosition(t.position() + t.forward() * (speed * time().deltaTime()));
     }
     if (!speedAligned) {
         const engine::Vec3 p = transform().position();
@@ -56,11 +46,11 @@ void Traffic::Initialize() {
 }
 
 void Traffic::StartWiggle() {
-    engine::Random& rng = engine().random();
+    engine::Random& rng = random();
     const float x = transform().position().x;
     const float target = rng.range(x - 1, x + 1);
     const float duration = rng.range(1.0f, 4.0f);
-    engine::tweenLocalMoveX(transform(), target, duration)
+    tweenLocalMoveX(transform(), target, duration)
         .ease(engine::Ease::InOutSine)
         .loops(-1, engine::LoopType::Yoyo);
 }
@@ -96,35 +86,33 @@ engine::Routine Traffic::SpeedCheck() {
         if (speed > ahead->speed) {
             // Brake to the car ahead's speed; the tween lands on it exactly, so the next look finds
             // the two speeds equal and offers the lane change.
-            engine::killTweens(transform());
-            engine::tweenFloat([this] { return speed; }, [this](float v) { speed = v; }, ahead->speed, kBrakeSeconds)
-                .ease(engine::Ease::OutSine)
-                .target(*this);
+            killTweens(transform());
+            tweenFloat([this] { return speed; }, [this](float v) { speed = v; }, ahead->speed, kBrakeSeconds)
+                .ease(engine::Ease::OutSine);
             speedAligned = true;
             if (TrafficManager* traffic = manager()) ++traffic->counts.brakes;
             StartWiggle();
             co_await engine::seconds(kBrakeSeconds);
             speedAligned = false;
         } else if (speed == ahead->speed) {
-            engine::Random& rng = engine().random();
+            engine::Random& rng = random();
             if (!(laneChangeChance > rng.range(0.0f, 100.0f))) continue;
             const engine::Vec3 p = transform().position();
             if (!engine::overlapSphere(engine::Vec3(-p.x, p.y, p.z), kNearbyRadius, carLayer).empty()) continue;
             const float randomTime = rng.range(2.0f, 5.0f);
-            engine::killTweens(transform());
-            engine::tweenMoveX(transform(), -p.x, randomTime).ease(engine::Ease::InOutSine);
+            killTweens(transform());
+            tweenMoveX(transform(), -p.x, randomTime).ease(engine::Ease::InOutSine);
             if (TrafficManager* traffic = manager()) ++traffic->counts.laneChanges;
             for (int i = 0; i < 10; ++i) {
                 // Another car close by: the move stops where it is.
-                if (CheckNearbyCars()) engine::killTweens(transform());
+                if (CheckNearbyCars()) killTweens(transform());
                 co_await engine::seconds(randomTime / 10);
             }
             StartWiggle();
             if (!LaneAheadTaken()) {
                 const float faster = speed + rng.range(5.0f, 10.0f);
-                engine::tweenFloat([this] { return speed; }, [this](float v) { speed = v; }, faster, 0.25f)
-                    .ease(engine::Ease::InOutSine)
-                    .target(*this);
+                tweenFloat([this] { return speed; }, [this](float v) { speed = v; }, faster, 0.25f)
+                    .ease(engine::Ease::InOutSine);
             }
         }
         // A faster car ahead: nothing to do.
@@ -133,9 +121,9 @@ engine::Routine Traffic::SpeedCheck() {
 
 void Traffic::FinishTurn() {
     stopAllRoutines();
-    engine::killTweens(transform());
+    killTweens(transform());
     const float side = transform().position().x >= 0 ? 1.0f : -1.0f;
-    engine::tweenLocalRotate(transform(), engine::Vec3(0, side * 90, 0), 1.0f);
+    tweenLocalRotate(transform(), engine::Vec3(0, side * 90, 0), 1.0f);
     if (!turned_) {
         turned_ = true;
         if (TrafficManager* traffic = manager()) ++traffic->counts.turns;
@@ -145,7 +133,7 @@ void Traffic::FinishTurn() {
 void Traffic::Explode() {
     if (isDestroying()) return;  // already going: one effect per car
     const engine::Vec3 p = transform().position();
-    if (!explosionFX.empty()) engine::instantiate(explosionFX, engine::Vec3(p.x, kExplosionHeight, p.z), engine::identityRotation());
+    if (!explosionFX.empty()) instantiate(explosionFX, engine::Vec3(p.x, kExplosionHeight, p.z), engine::identityRotation());
     if (TrafficManager* traffic = manager()) ++traffic->counts.explosions;
-    engine().destroy(gameObject());
+    destroy(gameObject());
 }

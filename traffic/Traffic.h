@@ -19,14 +19,17 @@ namespace engine { class Collider; }
 
 class Traffic : public engine::Behaviour {
 public:
-    float speed = 0;                     // driving speed; set by the spawner, changed by the speed tweens
-    float laneChangeChance = 5;          // percent chance, 0..100, of a lane change once matched to the car ahead
-    engine::LayerMask carLayer;          // the car colliders' layer: every look-ahead and proximity test
-    engine::Vec3 rayOffset{0, 0, 0};     // origin of the look-ahead: the car's x and z at height 1.5
-    bool speedAligned = false;           // braking to the car ahead (0.5 s); the look-ahead origin holds still
-    engine::TemplateRef explosionFX;     // the effect Explode leaves behind
-    bool initialized = false;            // the car drives; set by Initialize
-    engine::Ref<TimeBody> timebody;      // the time body on this object, when it has one (found by Initialize)
+    TT_COMPONENT(Traffic);
+    TT_FIELD(float, speed, engine::Range{0, 1000}) = 0;  // driving speed; set by the spawner, changed by the speed tweens
+    // Percent chance of a lane change once matched to the car ahead.
+    TT_FIELD(float, laneChangeChance, engine::Range{0, 100}) = 5;
+    TT_FIELD(engine::LayerMask, carLayer);  // the car colliders' layer: every look-ahead and proximity test ("Ray")
+    TT_FIELD(engine::Vec3, rayOffset){0, 0, 0};  // origin of the look-ahead: the car's x and z at height 1.5
+    TT_FIELD(bool, speedAligned) = false;  // braking to the car ahead (0.5 s); the look-ahead origin holds still
+    TT_FIELD(engine::TemplateRef, explosionFX);  // the effect Explode leaves behind
+    TT_FIELD(bool, initialized) = false;         // the car drives; set by Initialize
+    // The time body on this object, when it has one (found by Initialize).
+    TT_FIELD(engine::Ref<TimeBody>, timebody, engine::Hidden{});
 
     static constexpr float kLookInterval = 0.2f;   // seconds between two looks ahead
     static constexpr float kLookRadius = 3;        // the look-ahead sphere's radius
@@ -35,8 +38,6 @@ public:
     static constexpr float kNearbyRadius = 5;      // another car this close stops a lane change
     static constexpr float kBrakeSeconds = 0.5f;
     static constexpr float kExplosionHeight = 2;   // the effect's height, whatever the car's
-
-    static void describe(engine::Fields<Traffic>& f);
 
     void OnFrame() override;
     void OnDestroy() override;  // leaves the traffic manager's list

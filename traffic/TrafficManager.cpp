@@ -3,50 +3,22 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/content/Instantiate.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Queries.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/Traffic.h"
 #include "vehicle/PlayerController.h"
 
-namespace {
-PlayerController* vehicle() {
-    GameManager* hub = GameManager::Instance();
-    return hub ? hub->playerController.get() : nullptr;
-}
-}  // namespace
-
-void TrafficManager::describe(engine::Fields<TrafficManager>& f) {
-    f.field("carVariants", &TrafficManager::carVariants)
-        .field("trafficPrefab", &TrafficManager::trafficPrefab)
-        .field("gameStarted", &TrafficManager::gameStarted)
-        .field("traffic", &TrafficManager::traffic).hidden()
-        .field("trafficHolder", &TrafficManager::trafficHolder).hidden()
-        .field("spawnChanceMult", &TrafficManager::spawnChanceMult)
-        .field("carLayer", &TrafficManager::carLayer)
-        .field("rivalInterval", &TrafficManager::rivalInterval)
-        .field("specialInterval", &TrafficManager::specialInterval)
-        .field("rivalAvailable", &TrafficManager::rivalAvailable)
-        .field("specialAvailable", &TrafficManager::specialAvailable)
-        .field("intervalDist", &TrafficManager::intervalDist)
-        .field("spreadDist", &TrafficManager::spreadDist)
-        .field("offset", &TrafficManager::offset)
-        .field("spawnVectorOffsetZ", &TrafficManager::spawnVectorOffsetZ)
-        .field("spawnVector", &TrafficManager::spawnVector);
-}
-
-void TrafficManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->trafficManager = this;
-}
+void TrafficManager::OnCreate() { registerInHub(*this); }
 
 void TrafficManager::OnFirstFrame() {
-    PlayerController* van = vehicle();
+    PlayerController* van = hub().playerController.get();
     spawnVector = (van ? van->transform().position() : transform().position()) +
                   engine::Vec3(0, 0, spawnVectorOffsetZ);
-    trafficHolder = &engine().createObject("TrafficHolder").transform();
+    trafficHolder = &createObject("TrafficHolder").transform();
     startRoutine(RivalTimer());
     startRoutine(SpecialTimer());
     InitialSpawn();
@@ -63,8 +35,7 @@ void TrafficManager::InitializeTraffic() {
 void TrafficManager::InitialSpawn() { startRoutine(SpawnRoutine()); }
 
 float TrafficManager::LevelEnd() const {
-    GameManager* hub = GameManager::Instance();
-    const RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;
+    const RoadGeneratorDynamic* road = hub().roadGenerator.get();
     return road ? road->storeSpawnDistance : std::numeric_limits<float>::infinity();
 }
 
@@ -76,7 +47,7 @@ engine::Routine TrafficManager::SpawnRoutine() {
         // Rows are laid at once, several in one pass when the vehicle has run ahead, and the row that
         // would lie at or past the level's end is never laid (also a NaN z ends the routine).
         while (spawnVector.z < LevelEnd()) {
-            PlayerController* van = vehicle();
+            PlayerController* van = hub().playerController.get();
             if (!van || !(spawnVector.z - van->transform().position().z < offset)) break;
             SpawnNewTraffic();
             spawnVector.z += intervalDist;
@@ -102,13 +73,12 @@ engine::Routine TrafficManager::SpecialTimer() {
 }
 
 Traffic* TrafficManager::CloneEmptyCar(const engine::Vec3& position) {
-    engine::GameObject* obj =
-        engine::instantiate(trafficPrefab, position, engine::identityRotation(), trafficHolder.get());
+    engine::GameObject* obj = instantiate(trafficPrefab, position, engine::identityRotation(), trafficHolder.get());
     if (!obj) return nullptr;
     Traffic* car = obj->getComponent<Traffic>();
     if (!car) {
         engine::logError("TrafficManager: the empty car '{}' carries no Traffic", trafficPrefab.name());
-        engine().destroy(*obj);
+        destroy(*obj);
     }
     return car;
 }
@@ -118,7 +88,7 @@ bool TrafficManager::SlotTaken(const Traffic& car) const {
 }
 
 void TrafficManager::SpawnNewTraffic() {
-    engine::Random& rng = engine().random();
+    engine::Random& rng = random();
     // The draws come in a fixed order (slot A's jitter, slot B's, then each variant's roll and what
     // the chosen variant draws), so a seed gives the same traffic every run.
     const float jitterA = rng.range(-kSlotJitter, kSlotJitter);
@@ -166,12 +136,12 @@ void TrafficManager::SpawnNewTraffic() {
         }
     }
 
-    if (carA && !gotA) engine().destroy(carA->gameObject());
-    if (carB && !gotB) engine().destroy(carB->gameObject());
+    if (carA && !gotA) destroy(carA->gameObject());
+    if (carB && !gotB) destroy(carB->gameObject());
 }
 
 void TrafficManager::TakeSingle(Traffic& car, const CarSO& variant) {
-    engine::Random& rng = engine().random();
+    engine::Random& rng = random();
     const engine::TemplateRef& model = variant.prefab[static_cast<size_t>(
         rng.range(0, static_cast<int>(variant.prefab.size())))];
     car.speed = rng.range(variant.minSpeed, variant.maxSpeed);
@@ -185,7 +155,7 @@ void TrafficManager::TakeSingle(Traffic& car, const CarSO& variant) {
 }
 
 void TrafficManager::TakePair(Traffic& left, Traffic& right, const CarSO& variant) {
-    engine::Random& rng = engine().random();
+    engine::Random& rng = random();
     AddModel(left, variant.prefab[0]);
     AddModel(right, variant.prefab[1]);
     left.speed = rng.range(variant.minSpeed, variant.maxSpeed);
@@ -203,7 +173,7 @@ void TrafficManager::TakePair(Traffic& left, Traffic& right, const CarSO& varian
 }
 
 void TrafficManager::AddModel(Traffic& car, const engine::TemplateRef& model) {
-    engine::instantiate(model, car.transform().position(), engine::identityRotation(), &car.transform());
+    instantiate(model, car.transform().position(), engine::identityRotation(), &car.transform());
 }
 
 int TrafficManager::carsAlive() const {

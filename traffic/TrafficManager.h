@@ -9,7 +9,8 @@
 //
 // World units and seconds of scaled game time throughout. Cars live under the "TrafficHolder" object
 // the manager makes at the origin; the eraser, an explosion or the scene's end destroys them, and each
-// leaves `traffic` as it goes.
+// leaves `traffic` as it goes. Content values are bounded by the field ranges (the launch check refuses
+// others); code may set any, and the routines keep their loops bounded all the same.
 #include <vector>
 
 #include "engine/content/AssetRef.h"
@@ -21,22 +22,31 @@ class Traffic;
 
 class TrafficManager : public engine::Behaviour {
 public:
-    std::vector<engine::AssetRef<CarSO>> carVariants;  // in priority order: earlier variants are tried first
-    engine::TemplateRef trafficPrefab;                 // the empty car: Traffic on its root, nothing on the car layer
-    bool gameStarted = false;                          // set by InitializeTraffic; later cars start at once
-    std::vector<engine::Ref<Traffic>> traffic;         // every car that got a variant and still exists, in spawn order
-    engine::Ref<engine::Transform> trafficHolder;      // parent of every car root, made on the first frame
-    float spawnChanceMult = 1;                         // factor on every variant's chance
-    engine::LayerMask carLayer;                        // the car colliders' layer, for the slot tests
-    float rivalInterval = 0;                           // seconds between two settings of rivalAvailable
-    float specialInterval = 10;                        // seconds between two settings of specialAvailable
-    bool rivalAvailable = false;                       // a rival variant may be taken
-    bool specialAvailable = false;                     // a special variant may be taken
-    float intervalDist = 0;                            // distance along z between two rows ("Positioning")
-    float spreadDist = 0;                              // sideways distance of each lane slot from the start line
-    float offset = 0;                                  // rows are laid while the next lies less than this ahead
-    float spawnVectorOffsetZ = 0;                      // the first row's distance ahead of the vehicle's start
-    engine::Vec3 spawnVector{0, 0, 0};                 // the centre of the next row
+    using Variants = std::vector<engine::AssetRef<CarSO>>;
+    using CarList = std::vector<engine::Ref<Traffic>>;
+
+    TT_COMPONENT(TrafficManager);
+    TT_FIELD(Variants, carVariants, engine::Range{0, 64});  // in priority order: earlier variants are tried first
+    // The empty car: Traffic on its root, nothing on the car layer.
+    TT_FIELD(engine::TemplateRef, trafficPrefab, engine::Required{});
+    TT_FIELD(bool, gameStarted) = false;  // set by InitializeTraffic; later cars start at once
+    // Every car that got a variant and still exists, in spawn order.
+    TT_FIELD(CarList, traffic, engine::Hidden{});
+    // Parent of every car root, made on the first frame.
+    TT_FIELD(engine::Ref<engine::Transform>, trafficHolder, engine::Hidden{});
+    TT_FIELD(float, spawnChanceMult, engine::Range{0, 100}) = 1;  // factor on every variant's chance
+    TT_FIELD(engine::LayerMask, carLayer);  // the car colliders' layer, for the slot tests
+    TT_FIELD(float, rivalInterval, engine::Range{0, 3600}) = 0;     // seconds between two settings of rivalAvailable
+    TT_FIELD(float, specialInterval, engine::Range{0, 3600}) = 10;  // seconds between two settings of specialAvailable
+    TT_FIELD(bool, rivalAvailable) = false;    // a rival variant may be taken
+    TT_FIELD(bool, specialAvailable) = false;  // a special variant may be taken
+    // Distance along z between two rows ("Positioning" in the inspector).
+    TT_FIELD(float, intervalDist, engine::Range{1, 10000}, engine::Required{}) = 0;
+    TT_FIELD(float, spreadDist, engine::Range{0, 100}) = 0;  // sideways distance of each lane slot from the start line
+    TT_FIELD(float, offset, engine::Range{0, 10000}) = 0;    // rows are laid while the next lies less than this ahead
+    // The first row's distance ahead of the vehicle's start.
+    TT_FIELD(float, spawnVectorOffsetZ, engine::Range{-10000, 10000}) = 0;
+    TT_FIELD(engine::Vec3, spawnVector){0, 0, 0};  // the centre of the next row
 
     static constexpr float kSlotRadius = 12;          // a slot is taken when a car collider lies this close
     static constexpr float kSlotJitter = 0.2f;        // each slot's x varies by up to this either way
@@ -54,8 +64,6 @@ public:
         int explosions = 0;     // cars exploded
     };
     Counts counts;
-
-    static void describe(engine::Fields<TrafficManager>& f);
 
     void OnCreate() override;      // registers in the hub
     void OnFirstFrame() override;  // the first row's place, the holder, the clocks, the first rows
@@ -80,9 +88,6 @@ private:
     Traffic* CloneEmptyCar(const engine::Vec3& position);
     /// True when any car collider lies within kSlotRadius of the empty car.
     bool SlotTaken(const Traffic& car) const;
-    /// The walk over the variants for one slot (car A when `firstSlot`). Returns the variant taken;
-    /// sets `pairTaken` when a dual variant took the whole row.
-    const CarSO* PickVariant(Traffic& car, Traffic* other, bool firstSlot, bool& pairTaken);
     /// Gives `car` a single variant: model, speed, list, start, flags.
     void TakeSingle(Traffic& car, const CarSO& variant);
     /// Gives both cars their halves of a dual variant.

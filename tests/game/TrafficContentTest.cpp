@@ -14,16 +14,17 @@
 
 namespace {
 
-/// Checks a build whose one scene holds a traffic manager naming the variant asset "V".
+/// Checks a build whose one scene holds a traffic manager naming the variant asset "V" (assets/cars/V.json).
 engine::ContentResult checkVariant(const std::string& variantJson) {
     traffictest::TrafficWorld w;  // the registry and an engine to check in
     auto files = std::make_shared<engine::MemoryFiles>();
     files->set("c/build.json", R"({"scenes": ["Level"], "layers": {"Car": 8}})");
     files->set("c/templates/Sedan.json", traffictest::carModel("Sedan"));
     files->set("c/templates/Hatch.json", traffictest::carModel("Hatch"));
-    files->set("c/assets/V.json", variantJson);
+    files->set("c/assets/cars/V.json", variantJson);
     files->set("c/scenes/Level.json", R"({"name": "Level", "objects": [
-        {"name": "Traffic", "components": [{"type": "TrafficManager", "carVariants": ["V"]}]}]})");
+        {"name": "Traffic", "components": [{"type": "TrafficManager", "carVariants": ["V"],
+                                            "trafficPrefab": "Sedan", "intervalDist": 40}]}]})");
     engine::ContentLibrary library(w.engine);
     if (engine::ContentResult opened = library.open("c", files); !opened) return opened;
     return library.checkAll();
@@ -48,7 +49,7 @@ TEST(TrafficContent, TheLaunchCheckRefusesAVariantThatBreaksItsRules) {
         SCOPED_TRACE(c.json);
         engine::ContentResult r = checkVariant(c.json);
         EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.message.find("assets/V.json"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("assets/cars/V.json"), std::string::npos) << r.message;
         EXPECT_NE(r.message.find(c.field), std::string::npos) << r.message;
     }
 }

@@ -75,8 +75,8 @@ public:
         vehicle = &van.transform();
     }
 
-    /// Writes assets/<name>.json: a variant in content form ({"prefab": [...], "chance": 100, ...}).
-    void variant(const std::string& name, const std::string& json) { files->set("mem/assets/" + name + ".json", json); }
+    /// Writes assets/cars/<name>.json: a variant in content form ({"prefab": [...], "chance": 100, ...}).
+    void variant(const std::string& name, const std::string& json) { files->set("mem/assets/cars/" + name + ".json", json); }
 
     /// A level's end: a road generator that lays nothing but tells the level's length.
     void levelLength(float storeSpawnDistance) {

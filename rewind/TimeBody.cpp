@@ -1,7 +1,0 @@
-#include "rewind/TimeBody.h"
-
-void TimeBody::describe(engine::Fields<TimeBody>& f) {
-    f.field("isPlayer", &TimeBody::isPlayer)
-        .field("isRewinding", &TimeBody::isRewinding)
-        .field("isPaused", &TimeBody::isPaused);
-}
