@@ -41,9 +41,9 @@ public:
     TT_FIELD(bool, rivalAvailable) = false;    // a rival variant may be taken
     TT_FIELD(bool, specialAvailable) = false;  // a special variant may be taken
     // Distance along z between two rows ("Positioning" in the inspector).
-    TT_FIELD(float, intervalDist, engine::Range{1, 10000}, engine::Required{}) = 0;
-    TT_FIELD(float, spreadDist, engine::Range{0, 100}) = 0;  // sideways distance of each lane slot from the start line
-    TT_FIELD(float, offset, engine::Range{0, 10000}) = 0;    // rows are laid while the next lies less than this ahead
+    TT_FIELD(float, intervalDist, engine::Range{5, 10000}, engine::Required{}) = 0;
+    TT_FIELD(float, spreadDist, engine::Range{0, 50}) = 0;  // sideways distance of each lane slot from the start line
+    TT_FIELD(float, offset, engine::Range{0, 2000}) = 0;    // rows are laid while the next lies less than this ahead
     // The first row's distance ahead of the vehicle's start.
     TT_FIELD(float, spawnVectorOffsetZ, engine::Range{-10000, 10000}) = 0;
     TT_FIELD(engine::Vec3, spawnVector){0, 0, 0};  // the centre of the next row
