@@ -131,8 +131,9 @@ void Autopilot::dodgeTraffic(const PlayerController& van) {
         bool anyClear = false;
         for (float x = -kDodgeLimitX; x <= kDodgeLimitX + 1e-3f; x += kDodgeStepX) {
             CarDodger::Outlook o = dodger_.outlook(x, margin);
-            // A place met too soon may still be the way through when the van weaves on from there.
-            if (!o.clear())
+            // A place met too soon may still be the way through when the van weaves on from there
+            // (the way is the same up to the weave: a touch before it stays).
+            if (!o.clear() && o.contact > kWeaveSeconds - CarDodger::kStep)
                 for (float then : {-4.0f, -2.0f, 0.0f, 2.0f, 4.0f}) {
                     const CarDodger::Outlook w = dodger_.outlook(x, margin, then, kWeaveSeconds);
                     if (w.contact > o.contact) o = w;
