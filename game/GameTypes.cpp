@@ -19,10 +19,13 @@
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "peeps/Ramp.h"
+#include "rewind/TimeBody.h"
 #include "rewind/TimeManager.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/CarTurner.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
@@ -47,6 +50,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<RoadEraser>();
     r.add<EnvironmentManager>();
     r.add<TrafficManager>();
+    r.add<Traffic>();
+    r.add<CarTurner>();
     r.add<TimeManager>();
     r.add<PeepManager>();
     r.add<Peep>();
