@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 
 // The registering file sees every field's and every requirement's type complete.
+#include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Text.h"
@@ -11,14 +13,19 @@
 #include "game/SocialInit.h"
 #include "hud/SimpleFollow.h"
 #include "hud/UI_Manager.h"
+#include "peeps/AmbientPeople.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/Peep.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
+#include "peeps/Ramp.h"
+#include "rewind/TimeBody.h"
 #include "rewind/TimeManager.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/CarTurner.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
@@ -43,9 +50,13 @@ void registerGameTypes(engine::Registry& r) {
     r.add<RoadEraser>();
     r.add<EnvironmentManager>();
     r.add<TrafficManager>();
+    r.add<Traffic>();
+    r.add<CarTurner>();
     r.add<TimeManager>();
     r.add<PeepManager>();
     r.add<Peep>();
+    r.add<Ramp>();
+    r.add<AmbientPeople>();
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();

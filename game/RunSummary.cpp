@@ -7,7 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "peeps/PeepManager.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
 
 namespace game {
@@ -49,6 +51,20 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
     summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
     summary["sceneryAlive"] = sceneryAlive(engine);
+    const PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
+    summary["peepsAlive"] = peeps ? peeps->peepList.size() : 0;
+    summary["peepRows"] = peeps ? peeps->peepRows() : 0;
+    summary["polesPlaced"] = peeps ? peeps->polesPlaced() : 0;
+    summary["rampPeeps"] = peeps ? peeps->rampPeeps() : 0;
+
+    const TrafficManager* traffic = hub ? hub->trafficManager.get() : nullptr;
+    const TrafficManager::Counts counts = traffic ? traffic->counts : TrafficManager::Counts{};
+    summary["carsAlive"] = traffic ? traffic->carsAlive() : 0;
+    summary["carsSpawned"] = counts.carsSpawned;
+    summary["rivalsSpawned"] = counts.rivalsSpawned;
+    summary["laneChanges"] = counts.laneChanges;
+    summary["turns"] = counts.turns;
+    summary["explosions"] = counts.explosions;
 }
 
 }  // namespace game
