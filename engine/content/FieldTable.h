@@ -342,12 +342,17 @@ private:
 
 /// Places the messages of a nested value under a sub-path ("parts", "[2]": "parts[2].mesh");
 /// forwards everything else.
+/// The context of a part inside a field: a key of an object or an element of a list. Its path is
+/// only spelt out for a message.
 class PrefixedReadContext : public ReadContext {
 public:
-    PrefixedReadContext(ReadContext& parent, std::string prefix) : parent_(parent), prefix_(std::move(prefix)) {}
-    void error(const std::string& message) override { parent_.errorAt(prefix_, message); }
+    /// The part under `key` (which outlives the context).
+    PrefixedReadContext(ReadContext& parent, const std::string& key) : parent_(parent), key_(&key) {}
+    /// The list element at `index`: "[3]".
+    PrefixedReadContext(ReadContext& parent, size_t index) : parent_(parent), index_(index) {}
+    void error(const std::string& message) override { parent_.errorAt(prefix(), message); }
     void errorAt(const std::string& subPath, const std::string& message) override {
-        parent_.errorAt(prefix_ + (subPath.starts_with('[') ? "" : ".") + subPath, message);
+        parent_.errorAt(prefix() + (subPath.starts_with('[') ? "" : ".") + subPath, message);
     }
     void deferReference(const std::string& path, std::function<bool(const Component&)> accepts,
                         std::function<void(Object*)> assign) override {
@@ -365,8 +370,17 @@ public:
     }
 
 private:
+    std::string prefix() const {
+        if (key_) return *key_;
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + to_string(i) once inlined.
+        std::string index = "[";
+        index += std::to_string(index_);
+        index += ']';
+        return index;
+    }
     ReadContext& parent_;
-    std::string prefix_;
+    const std::string* key_ = nullptr;
+    size_t index_ = 0;
 };
 
 template <class T>
@@ -376,11 +390,7 @@ void FieldCodec<std::vector<T>>::read(const Json& j, std::vector<T>& v, ReadCont
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + to_string(i) once inlined.
-        std::string index = "[";
-        index += std::to_string(i);
-        index += ']';
-        PrefixedReadContext element(ctx, std::move(index));
+        PrefixedReadContext element(ctx, i);
         FieldCodec<T>::read(j[i], v[i], element);
     }
 }
@@ -414,7 +424,10 @@ template <DescribedStruct T> struct FieldCodec<T> {
         for (auto it = j.begin(); it != j.end(); ++it) {
             const TypedField<T>* field = nullptr;
             for (const auto& f : table().fields)
-                if (f.name == it.key()) field = &f;
+                if (f.name == it.key()) {
+                    field = &f;  // names are unique (refused at registration otherwise)
+                    break;
+                }
             if (!field) {
                 ctx.error("unknown field '" + it.key() + "'");
                 continue;

@@ -34,11 +34,11 @@ GameObject* ExternalObjects::find(const std::string& token) const {
 
 class TreeBuilder::FieldContext : public ReadContext {
 public:
-    FieldContext(TreeBuilder& b, Scope* scope, ContentLocation where) : b_(b), scope_(scope), where_(std::move(where)) {}
+    FieldContext(TreeBuilder& b, Scope* scope, const Where& where) : b_(b), scope_(scope), where_(where) {}
 
     void error(const std::string& message) override { b_.fail(where_.format(message)); }
     void errorAt(const std::string& subPath, const std::string& message) override {
-        ContentLocation at = where_;
+        ContentLocation at = where_.location();
         at.field += (at.field.empty() || subPath.starts_with('[') ? "" : ".") + subPath;
         b_.fail(at.format(message));
     }
@@ -62,8 +62,13 @@ public:
 private:
     TreeBuilder& b_;
     Scope* scope_;
-    ContentLocation where_;
+    Where where_;
 };
+
+ContentLocation TreeBuilder::Where::location() const {
+    auto text = [](const std::string* s) { return s ? *s : std::string(); };
+    return {text(file), text(object), text(component), text(field), key ? key : ""};
+}
 
 // --- Paths ---------------------------------------------------------------------------------------
 
@@ -147,7 +152,7 @@ TreeBuilder::Node* TreeBuilder::buildObject(const ObjectDesc& d, Node* parent, T
     if (failed()) return nullptr;
     Node* node = nullptr;
     if (!d.templateName.empty()) {
-        ContentLocation at{file, d.path, {}, {}, "template"};
+        Where at{&file, &d.path, nullptr, nullptr, "template"};
         if (std::find(templateStack_.begin(), templateStack_.end(), d.templateName) != templateStack_.end()) {
             std::string chain;
             for (const auto& t : templateStack_) chain += t + " -> ";
@@ -188,15 +193,15 @@ TreeBuilder::Node* TreeBuilder::buildObject(const ObjectDesc& d, Node* parent, T
 
 void TreeBuilder::addComponent(Node& node, const ComponentDesc& c, Scope* scope, const std::string& file,
                                const std::string& objectPath) {
-    ContentLocation where{file, objectPath, c.type, {}, {}};
+    Where where{&file, &objectPath, &c.type};
     const TypeInfo* info = Registry::global().find(c.type);
     if (!info) return fail(where.format("unknown component type"));
     for (auto it = c.fields.begin(); it != c.fields.end(); ++it)
         if (!info->findField(it.key())) {
             std::string known;
             for (const FieldInfo& f : info->fields) known += (known.empty() ? "" : ", ") + f.name;
-            ContentLocation at = where;
-            at.field = it.key();
+            Where at = where;
+            at.field = &it.key();
             return fail(at.format("unknown field (" + (known.empty() ? std::string("it has none") : "known: " + known) + ")"));
         }
 
@@ -220,8 +225,8 @@ void TreeBuilder::addComponent(Node& node, const ComponentDesc& c, Scope* scope,
     // In the order of the field list; a field the file leaves out keeps its default (unless required).
     for (const FieldInfo& f : info->fields) {
         auto it = c.fields.find(f.name);
-        ContentLocation at = where;
-        at.field = f.name;
+        Where at = where;
+        at.field = &f.name;
         if (f.required && isUnsetValue(it == c.fields.end() ? nullptr : &*it, f.emptyStringIsUnset))
             return fail(at.format("must be set (" + f.typeLabel + ")"));
         if (it == c.fields.end()) continue;
@@ -260,7 +265,7 @@ void TreeBuilder::checkRequiredComponents() {
     }
 }
 
-void TreeBuilder::requireTemplate(const std::string& name, const ContentLocation& where) {
+void TreeBuilder::requireTemplate(const std::string& name, const Where& where) {
     if (!isSafeContentName(name)) return fail(where.format("'" + name + "' is not a template name"));
     if (!library_) return fail(where.format("no content folder is open to find template '" + name + "'"));
     ContentResult r;
@@ -270,7 +275,7 @@ void TreeBuilder::requireTemplate(const std::string& name, const ContentLocation
     if (mode_ == Mode::Check) reached_.push_back(name);
 }
 
-const void* TreeBuilder::requireAsset(const std::string& name, const AssetLoader& loader, const ContentLocation& where) {
+const void* TreeBuilder::requireAsset(const std::string& name, const AssetLoader& loader, const Where& where) {
     if (!isSafeContentName(name)) {
         fail(where.format("'" + name + "' is not an asset name"));
         return nullptr;
@@ -316,7 +321,7 @@ GameObject* TreeBuilder::addDetachedTree(const ObjectDesc& rootDesc, const std::
 // --- References -----------------------------------------------------------------------------------
 
 bool TreeBuilder::resolve(PendingReference& r) {
-    const ContentLocation& at = r.where;
+    const Where& at = r.where;
     std::vector<Component*> candidates;
     GameObject* object = nullptr;
     if (r.scope->external && ExternalObjects::isToken(r.path)) {

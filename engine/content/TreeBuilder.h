@@ -9,6 +9,10 @@
 // keys, components and children); every field of every component read; then every reference resolved
 // by path; only then finish() creates the roots (on create, on enable). A failed build destroys what
 // it made before any hook ran.
+//
+// The descriptions given to a builder (and their file names and labels) stay alive until its
+// resolveReferences() is done: where a field was read is kept as pointers into them, and the text
+// of a location is only made when something fails.
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -76,11 +80,22 @@ public:
     const std::vector<std::string>& templatesReached() const { return reached_; }
 
 private:
+    /// Where something is read, pointing into the descriptions; made into a ContentLocation only
+    /// for a message.
+    struct Where {
+        const std::string* file = nullptr;
+        const std::string* object = nullptr;
+        const std::string* component = nullptr;
+        const std::string* field = nullptr;
+        const char* key = nullptr;
+        ContentLocation location() const;
+        std::string format(const std::string& message) const { return location().format(message); }
+    };
     struct Node {
         std::string name;
         GameObject* object = nullptr;                     // Build
         std::vector<Component*> components;               // the components read from files, in order
-        std::vector<ContentLocation> componentAt;         // where each of them was read
+        std::vector<Where> componentAt;                   // where each of them was read
         std::vector<std::unique_ptr<Component>> scratch;  // Check: instances that never join an object
         std::vector<Node*> children;
     };
@@ -96,7 +111,7 @@ private:
         std::string wantedType;
         std::function<bool(const Component&)> accepts;
         std::function<void(Object*)> assign;
-        ContentLocation where;
+        Where where;
     };
     class FieldContext;
 
@@ -105,8 +120,8 @@ private:
     void applyOwnKeys(Node& node, const ObjectDesc& d);
     void addComponent(Node& node, const ComponentDesc& c, Scope* scope, const std::string& file,
                       const std::string& objectPath);
-    void requireTemplate(const std::string& name, const ContentLocation& where);
-    const void* requireAsset(const std::string& name, const AssetLoader& loader, const ContentLocation& where);
+    void requireTemplate(const std::string& name, const Where& where);
+    const void* requireAsset(const std::string& name, const AssetLoader& loader, const Where& where);
     bool resolve(PendingReference& r);
     void checkRequiredComponents();
     void fail(const std::string& message);
