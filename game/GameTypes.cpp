@@ -4,7 +4,11 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/MyCursor.h"
+#include "hud/PropMovementScript.h"
 #include "hud/SimpleFollow.h"
+#include "hud/SliderScripts.h"
+#include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/PeepManager.h"
@@ -41,6 +45,10 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>("UI_Manager");
     r.add<NavigatioManager>("NavigatioManager");
     r.add<PopUpManager>("PopUpManager");
+    r.add<MyCursor>("MyCursor");
+    r.add<SliderScripts>("SliderScripts");
+    r.add<PropMovementScript>("PropMovementScript");
+    r.add<StatsExample>("StatsExample");
 }
 
 }  // namespace game

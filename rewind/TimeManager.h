@@ -1,11 +1,14 @@
 #pragma once
-// The single rewind controller of a level scene.
+// The single rewind controller of a level scene. For now it holds the flux charge that the HUD's bar
+// shows; the rewind sequence that spends it comes with the time bodies.
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 
 class TimeManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<TimeManager>&) {}
+    float fluxCharge = 1;   // the flux charge, 0..1; 1 is full
+
+    static void describe(engine::Fields<TimeManager>& f) { f.field("fluxCharge", &TimeManager::fluxCharge); }
 
     void OnCreate() override;
 };
