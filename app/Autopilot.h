@@ -5,8 +5,10 @@
 // (a sphere cast along the road). Deterministic: the same seed and the same world give the same finger.
 //
 // It finds the van through the game hub each frame, so it keeps working across scene loads; while
-// there is no van the finger is up.
+// there is no van the finger is up. Once the level is won and the HUD shows its next button, the bot
+// lifts the finger and taps the button, as a player would.
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -32,8 +34,11 @@ public:
     static constexpr float kLaneX = 3.0f;            // lane centres at ±kLaneX (world units)
     static constexpr int kPressDelayFrames = 30;     // frames the finger waits before the first press
     static constexpr float kLookAhead = 30.0f;       // units of road checked ahead of the van
+    static constexpr int kTapRetryFrames = 30;       // frames between two taps of the next button
 
 private:
+    /// The tap on the HUD's next button when it is on screen, else nothing.
+    std::optional<engine::PointerSample> tapNextButton();
     float steerTowardLane(const PlayerController& van);
     bool laneBlocked(float laneX, const PlayerController& van) const;
     void chooseLane(const PlayerController& van);
@@ -45,6 +50,7 @@ private:
     bool vanStarted_ = false;   // the press has been made for the van in the current scene
     float laneSign_ = -1;       // -1 left lane, +1 right lane
     int framesToLaneChange_ = 0;
+    int framesToNextTap_ = 0;
     engine::Ref<PlayerController> van_;  // the van the press was made for
 };
 

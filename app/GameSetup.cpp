@@ -13,6 +13,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/AnalyticsOutbox.h"
 #include "engine/store/Settings.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
@@ -45,6 +46,8 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     e.addSubsystem<engine::AnalyticsOutbox>(options.saveDir);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::install(e);
     engine::AnimationSystem::install(e);
+    // The HUD's widgets and buttons, headless too: scripted input and the autopilot press buttons.
+    engine::UiCanvas::install(e);
 
     auto& content = e.addSubsystem<engine::ContentLibrary>(e);
     if (auto opened = content.open(options.contentDir.string()); !opened) {

@@ -6,6 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "hud/HudSummary.h"
+#include "hud/UI_Manager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -48,6 +50,7 @@ void addGameFigures(engine::Engine& engine, engine::Json& summary) {
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
     summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
     summary["sceneryAlive"] = sceneryAlive(engine);
+    summary["hud"] = hudFigures(hub ? hub->uiManager.get() : nullptr);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ namespace game {
 ///                    body's velocity); null when the scene has no vehicle
 ///   "segmentsActive", "segmentsPooled"   road segments in use and idle in the pool
 ///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
+///   "hud"            what the level's HUD shows (hud/HudSummary.h); null when there is none
 void addGameFigures(engine::Engine& engine, engine::Json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".
