@@ -5,9 +5,13 @@
 // params is the text of a JSON object whose keys are strings and values integers or strings, stored
 // exactly as given; created_at is the wall-clock time of the report, ISO-8601 UTC with milliseconds.
 //
-// Each report is committed (and fsynced, see StoreDatabase.h) before the call returns. A damaged file
-// is moved aside and reporting goes on with a fresh one; with no writable folder the events are kept
-// in memory for this run.
+// Each report is committed (and fsynced, see StoreDatabase.h) before the call returns when the file
+// takes it. When it does not (another program's lock, a read-only file or folder, a full disk), the
+// event waits in memory, with one log line, and goes to the file with the next report that is written,
+// or with the last try when the outbox closes. A damaged file is moved aside and reporting goes on
+// with a fresh one; with no writable folder the events are kept in memory for this run.
+//
+// `exportFolder` reads a save folder's outbox for a tool without changing anything there.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,24 +42,52 @@ public:
     explicit AnalyticsOutbox(const std::filesystem::path& saveDir, StoreOptions options = {});
     /// An outbox in memory only, for this run (no save folder).
     AnalyticsOutbox();
+    /// A last try, waiting for a lock, to write the events not written yet; one log line if it fails.
+    ~AnalyticsOutbox() override;
 
     /// Stores the event, committed before this returns. Params that are not a JSON object of integer
     /// and string values (or text that is not UTF-8) are refused with a log line and nothing is stored.
     void report(std::string_view name, const nlohmann::json& params);
 
-    /// Every stored event, in the order reported.
+    /// Every event, in the order reported: those in the file, then those waiting to be written (with
+    /// the ids they are meant to get).
     std::vector<Event> events() const;
     /// One JSON object per line, in id order:
     /// {"id":1,"name":"level_start","params":{"level":1},"created_at":"2024-05-01T12:34:56.789Z"}
     std::string exportJsonLines() const;
 
+    struct Export {
+        enum class Status {
+            Exported,    // `lines` holds every event (empty when none was reported)
+            NoOutbox,    // the folder has no analytics.db: nothing was reported there
+            Unreadable,  // the file is damaged or cannot be read; `problem` says why
+        };
+        Status status = Status::Exported;
+        std::string lines;
+        std::string problem;
+        std::filesystem::path file;
+    };
+    /// The events of `saveDir`/analytics.db as JSON lines, read from a private copy: nothing in the
+    /// folder is created, changed, moved or locked for long (see StoreSnapshot.h).
+    static Export exportFolder(const std::filesystem::path& saveDir);
+
     /// True when events are not being saved (no usable file this run).
     bool inMemory() const { return db_.inMemory(); }
+    /// Events reported this run that are not in the file yet.
+    size_t unsavedCount() const { return pending_.size(); }
     /// analytics.db in the save folder (empty for an in-memory outbox).
     const std::filesystem::path& file() const { return db_.file(); }
 
 private:
-    StoreDatabase db_;
+    struct Pending {
+        std::string name;
+        std::string paramsText;
+        std::string createdAt;
+    };
+    void flush(std::string_view during);
+
+    mutable StoreDatabase db_;
+    std::vector<Pending> pending_;
 };
 
 /// The running engine's outbox. When none is installed, installs an in-memory one with a log line;

@@ -1,16 +1,26 @@
 #pragma once
 // Persistent integer settings ("cash", "Level", "Levels_Played"), kept in settings.db in the save
-// folder: table settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL).
+// folder: table settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL). An existing table that
+// differs only in looks (`value INT`, more columns, WITHOUT ROWID, `key` UNIQUE) is read and
+// written as it is.
 //
 // A missing key reads 0. Every write is committed (and fsynced, see StoreDatabase.h) before the call
-// returns, so a killed game never loses a value it had set. Reads come from a copy in memory that is
-// changed only after the database has taken the write, so the file stays the truth; the copy also
-// refills a fresh file if the old one fails during the run. A damaged file is moved aside and play
-// goes on with a fresh one; with no writable folder the values live in memory for this run.
+// returns, so a killed game never loses a value it had set. Reads come from a copy in memory, which
+// is the game's truth for the run. When the file does not take a write (another program's lock, a
+// read-only file or folder, a full disk) the change stays in that copy, the store says so in one log
+// line, and every change not yet written goes to the file with the next write that succeeds, or with
+// the last try when the store closes. A damaged file is moved aside and play goes on with a fresh
+// one holding the values of the run; with no usable folder the values live in memory for this run.
+//
+// A file that another program keeps locked at opening is read as soon as it is free (each read and
+// write tries again, without waiting). Its saved values then replace the ones of the run, and a key
+// that the game read or set before that keeps the saved value in the file: a change made by a run
+// that did not know the save is not written over it.
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,30 +37,41 @@ public:
     explicit Settings(const std::filesystem::path& saveDir, StoreOptions options = {});
     /// Settings in memory only, for this run (no save folder).
     Settings();
+    /// A last try, waiting for a lock, to write the changes not written yet; one log line if it fails.
+    ~Settings() override;
 
     /// The stored value, 0 when the key has never been set.
     int getInt(std::string_view key) const;
     bool hasKey(std::string_view key) const;
-    /// Stores `value` under `key`; committed to the file before this returns.
+    /// Stores `value` under `key`; committed to the file before this returns when the file takes it.
     void setInt(std::string_view key, int value);
-    /// Removes `key` (it reads 0 again); committed before this returns.
+    /// Removes `key` (it reads 0 again); committed before this returns when the file takes it.
     void deleteKey(std::string_view key);
 
     /// True when the values are not being saved (no usable file this run).
     bool inMemory() const { return db_.inMemory(); }
+    /// Keys changed this run whose change is not in the file yet.
+    size_t unsavedCount() const { return unsaved_.size(); }
     /// settings.db in the save folder (empty for in-memory settings).
     const std::filesystem::path& file() const { return db_.file(); }
 
 private:
-    void loadAll();
-    /// Runs `write` against the database; on failure lets the store recover and rewrites every value
-    /// (with `change` applied) into the new database.
-    void commit(const std::string& during, const std::function<int(sqlite3*)>& write,
-                const std::function<void(std::map<std::string, int, std::less<>>&)>& change);
-    int writeAll(sqlite3* db, const std::map<std::string, int, std::less<>>& values) const;
+    using Values = std::map<std::string, int, std::less<>>;
+    /// Reads the file's values into the copy (once; again only while it was locked).
+    void readFile() const;
+    /// Writes the changes not written yet (every value after the file was replaced).
+    void save(std::string_view during);
+    void change(std::string_view key, std::optional<int> value, std::string_view during);
 
-    StoreDatabase db_;
-    std::map<std::string, int, std::less<>> values_;
+    mutable StoreDatabase db_;
+    mutable Values values_;
+    // Changes not in the file yet: a value, or nothing for a deleted key.
+    mutable std::map<std::string, std::optional<int>, std::less<>> unsaved_;
+    mutable bool read_ = false;
+    // Keys the game read or set while the file was still locked at opening, and which the file turned
+    // out to hold: this run does not write them.
+    mutable std::set<std::string, std::less<>> seenBeforeRead_;
+    mutable std::set<std::string, std::less<>> keptAsSaved_;
 };
 
 /// The running engine's settings. When none is installed, installs in-memory settings with a log line

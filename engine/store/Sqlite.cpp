@@ -36,9 +36,24 @@ std::string Statement::columnText(int column) const {
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+namespace {
+// What SQLite's terse text means for a player's save folder, for the codes it does not spell out.
+const char* hint(int code) {
+    switch (code) {
+        case SQLITE_READONLY_DIRECTORY: return ": the folder is read-only";
+        case SQLITE_READONLY_CANTINIT:
+        case SQLITE_IOERR_SHMOPEN:
+        case SQLITE_IOERR_SHMSIZE:
+        case SQLITE_IOERR_SHMMAP: return ": the -shm index beside it cannot be made";
+        case SQLITE_IOERR_WRITE: return ": the write did not go through (a full disk, a size limit or a failing device)";
+        default: return "";
+    }
+}
+}  // namespace
+
 std::string describe(sqlite3* db, int code) {
     const char* text = db && sqlite3_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return std::string(text) + " (code " + std::to_string(code) + ")";
+    return std::string(text) + " (code " + std::to_string(code) + hint(code) + ")";
 }
 
 }  // namespace engine::sqlite

@@ -42,7 +42,8 @@ private:
 /// Runs SQL that takes no parameters (pragmas, BEGIN, COMMIT). Returns the result code.
 int exec(sqlite3* db, const char* sql);
 
-/// "<sqlite's message> (code N)" for the last failure on `db`, or the generic text of `code`.
+/// "<sqlite's message> (code N)" for the last failure on `db`, or the generic text of `code`; for a
+/// read-only folder, a -shm index that cannot be made or a write that found no room, what that means.
 std::string describe(sqlite3* db, int code);
 
 }  // namespace engine::sqlite

@@ -1,5 +1,7 @@
 // The flow across scenes: which level the start scene loads from the saved progress, the next level
 // and the restart, the analytics events and log lines they leave, the hub and its duplicates.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "engine/store/SocialSdk.h"
@@ -63,6 +65,37 @@ TEST(LevelFlow, TheSavedProgressChoosesTheScene) {
     }
 }
 
+// The program's --scene: the start scene plays the named level instead of the saved one, and the save
+// stays as it was until a level is won.
+TEST(LevelFlow, ALevelAskedForBeforeTheFirstFramePlaysInsteadOfTheSavedOne) {
+    LevelWorld w;
+    w.settings->setInt("Level", 1);
+    w.settings->setInt("Levels_Played", 4);
+    w.start();
+    w.levels()->StartAtLevel(3);
+    w.frame();
+    EXPECT_EQ(w.engine.activeSceneIndex(), 3);
+    EXPECT_EQ(w.levels()->currentLevel, 3);
+    EXPECT_EQ(w.levels()->levelsPlayed, 4);
+    ASSERT_EQ(w.events().size(), 1u);
+    EXPECT_EQ(w.events()[0].params, levelStart(3));
+    EXPECT_EQ(w.settings->getInt("Level"), 1);
+    EXPECT_EQ(w.settings->getInt("Levels_Played"), 4);
+}
+
+// The launch check refuses such content; a start scene whose hub is gone all the same loads nothing
+// and says so, instead of calling through a null hub.
+TEST(LevelFlow, WithoutAHubTheFirstFrameLoadsNoLevel) {
+    LevelWorld w;
+    w.start();
+    w.engine.destroyImmediate(*w.engine.find("GameManager"));
+    ASSERT_EQ(w.hub(), nullptr);
+    w.frame();
+    EXPECT_EQ(w.engine.activeSceneIndex(), 0);
+    EXPECT_TRUE(w.events().empty());
+    EXPECT_EQ(w.linesContaining("no GameManager: level 1 is not started"), 1u);
+}
+
 TEST(LevelFlow, ASavedLevelPastTheBuildPlaysTheLastLevelAndWritesNothing) {
     LevelWorld w;  // scenes 0 .. 3
     w.settings->setInt("Level", 9);
@@ -81,6 +114,54 @@ TEST(LevelFlow, ASavedLevelPastTheBuildPlaysTheLastLevelAndWritesNothing) {
     EXPECT_EQ(w.engine.activeSceneIndex(), 3);
     EXPECT_EQ(w.settings->getInt("Level"), 3);
     EXPECT_EQ(w.settings->getInt("Levels_Played"), 13);
+}
+
+TEST(LevelFlow, ASavedLevelBelowTheFirstPlaysLevelOneAndWritesNothing) {
+    struct Case {
+        int level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {-3, "saved Level -3 is below the first level scene (1); playing level 1"},
+        {-1, "saved Level -1 is below the first level scene (1); playing level 1"},
+        {INT_MIN, "saved Level -2147483648 is below the first level scene (1); playing level 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelWorld w;
+        w.settings->setInt("Level", c.level);
+        w.settings->setInt("Levels_Played", 12);
+        w.start();
+        w.frame();
+        EXPECT_EQ(w.engine.activeSceneIndex(), 1);
+        ASSERT_NE(w.marker(), nullptr);
+        EXPECT_EQ(w.levels()->currentLevel, 1);
+        EXPECT_EQ(w.levels()->levelsPlayed, 12) << "the count of levels played is kept";
+        ASSERT_EQ(w.events().size(), 1u);
+        EXPECT_EQ(w.events()[0].params, levelStart(1));
+        EXPECT_EQ(w.log.count(c.line), 1u);
+        EXPECT_EQ(w.linesContaining("saved Level"), 1u);
+        EXPECT_EQ(w.settings->getInt("Level"), c.level);
+
+        w.levels()->LoadNextScene();  // on from level 1, and now the save is corrected
+        w.frame();
+        EXPECT_EQ(w.engine.activeSceneIndex(), 2);
+        EXPECT_EQ(w.settings->getInt("Level"), 2);
+        EXPECT_EQ(w.settings->getInt("Levels_Played"), 13);
+    }
+}
+
+TEST(LevelFlow, TheCountOfLevelsPlayedStopsAtTheLargestInt) {
+    LevelWorld w;
+    w.settings->setInt("Level", 1);
+    w.settings->setInt("Levels_Played", INT_MAX - 1);
+    w.start();
+    w.frame();
+    for (int next = 0; next < 3; ++next) w.levels()->LoadNextScene();
+    w.frame();
+    EXPECT_EQ(w.levels()->levelsPlayed, INT_MAX);
+    EXPECT_EQ(w.settings->getInt("Levels_Played"), INT_MAX);
+    EXPECT_EQ(w.settings->getInt("Level"), 3);
 }
 
 TEST(LevelFlow, TheNextLevelIsRecordedReportedAndLoaded) {

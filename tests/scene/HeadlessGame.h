@@ -49,7 +49,7 @@ struct LivePeaks {
 
 class HeadlessGame {
 public:
-    /// `savedLevel` > 0 stores "Level" (and "Levels_Played") before the start scene loads.
+    /// `savedLevel` other than 0 stores "Level" (and "Levels_Played") before the start scene loads.
     explicit HeadlessGame(const std::string& name, int savedLevel = 0, uint64_t seed = 3) : save_(name) {
         engine::setTerminalLogLevel(spdlog::level::warn);
         options_.headless = true;
@@ -63,7 +63,7 @@ public:
             ADD_FAILURE() << "the game did not start: " << error;
             return;
         }
-        if (savedLevel > 0) {
+        if (savedLevel != 0) {
             engine::settings().setInt("Level", savedLevel);
             engine::settings().setInt("Levels_Played", savedLevel);
         }

@@ -66,6 +66,19 @@ TEST(LevelRun, AStoredLevelThreeLoadsTheThirdLevelScene) {
     EXPECT_EQ(game.road()->storeSpawnDistance, 1200);
 }
 
+TEST(LevelRun, AStoredLevelBelowOnePlaysLevelOneAndTheVanSetsOff) {
+    HeadlessGame game("stored-level-below-one", -3);
+    ASSERT_TRUE(game.ok());
+    game.useAutopilot();
+    game.frames(2);
+    EXPECT_EQ(game.engine().activeSceneName(), "Level1");
+    EXPECT_TRUE(game.log.contains("Send level start 1"));
+    ASSERT_NE(game.van(), nullptr);
+    const float startZ = game.van()->transform().position().z;
+    game.frames(120);
+    EXPECT_GT(game.van()->transform().position().z, startZ + 5) << "the autopilot drives off, not idling on a start scene";
+}
+
 TEST(LevelRun, TheAutopilotDrivesLevelOneToTheStore) {
     HeadlessGame game("autopilot-level1");
     ASSERT_TRUE(game.ok());

@@ -4,6 +4,8 @@
 #include <optional>
 #include <regex>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -22,6 +24,7 @@ struct StoreKind {
     const char* fileName;
     const char* tableSql;        // the store's own table
     const char* wrongTableSql;   // a table of the same name and another shape
+    const char* mustFillSql;     // the store's columns, and one more that a new row must fill
     // Opens the store in `dir`, checks it is on disk and saves one value; then reopens and returns
     // whether that value was read back.
     bool (*savesAgain)(const fs::path& dir);
@@ -50,13 +53,17 @@ bool analyticsSavesAgain(const fs::path& dir) {
 
 const StoreKind kStores[] = {
     {"Settings", "settings.db", "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-     "CREATE TABLE settings(key TEXT, value TEXT)", settingsSaveAgain},
+     "CREATE TABLE settings(key TEXT, value TEXT)",
+     "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL, owner TEXT NOT NULL)", settingsSaveAgain},
     {"Analytics", "analytics.db",
      "CREATE TABLE events(id INTEGER PRIMARY KEY, name TEXT NOT NULL, params TEXT NOT NULL, created_at TEXT NOT NULL)",
-     "CREATE TABLE events(id INTEGER PRIMARY KEY, name TEXT, payload BLOB)", analyticsSavesAgain},
+     "CREATE TABLE events(id INTEGER PRIMARY KEY, name TEXT, payload BLOB)",
+     "CREATE TABLE events(id INTEGER PRIMARY KEY, name TEXT NOT NULL, params TEXT NOT NULL, created_at TEXT NOT NULL, "
+     "device TEXT NOT NULL)",
+     analyticsSavesAgain},
 };
 
-// Holds whatever keeps a damage alive while the store opens (another program's lock).
+// Holds whatever keeps a damage alive while the store opens.
 using Holder = std::optional<engine::sqlite::Connection>;
 
 struct Damage {
@@ -104,11 +111,10 @@ Holder wrongSchema(const StoreKind& store, const fs::path& file) {
     return std::nullopt;
 }
 
-Holder lockedByAnotherProgram(const StoreKind& store, const fs::path& file) {
+Holder aColumnTheStoreCannotFill(const StoreKind& store, const fs::path& file) {
     auto db = rawOpen(file);
-    rawExec(db.get(), store.tableSql);
-    rawExec(db.get(), "BEGIN IMMEDIATE");  // held until the test ends
-    return Holder(std::move(db));
+    rawExec(db.get(), store.mustFillSql);
+    return std::nullopt;
 }
 
 const Damage kDamages[] = {
@@ -116,7 +122,8 @@ const Damage kDamages[] = {
     {"NotADatabaseWithWalAndShm", "not a database", notADatabaseWithCompanions, true},
     {"CorruptedPages", "corrupted pages", corruptedPages, false},
     {"WrongSchema", "wrong schema", wrongSchema, false},
-    {"Locked", "locked", lockedByAnotherProgram, false},
+    {"AColumnTheStoreCannotFill", "wrong schema", aColumnTheStoreCannotFill, false},
+    // A file another program keeps locked is not damaged: see LockedStoreTest.cpp.
 };
 
 void PrintTo(const StoreKind& s, std::ostream* os) { *os << s.label; }
@@ -168,3 +175,20 @@ INSTANTIATE_TEST_SUITE_P(Stores, DamagedStore, ::testing::Combine(::testing::Val
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
                          });
+
+TEST(DamagedStoreFile, SomethingOtherThanAFileIsMovedAsideWithoutWaitingOnIt) {
+    for (const StoreKind& store : kStores) {
+        SCOPED_TRACE(store.label);
+        TempDir dir;
+        const fs::path file = dir / store.fileName;
+        // A FIFO blocks whoever opens it for reading until a writer comes: the store must not open it.
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        engine::LogCapture log;
+        ASSERT_TRUE(store.savesAgain(dir.path()));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("not a regular file"), std::string::npos) << log.lines()[0];
+        auto aside = dir.entriesStartingWith(std::string(store.fileName) + ".damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(fs::is_fifo(dir / aside[0])) << "kept as it was found";
+    }
+}

@@ -88,7 +88,7 @@ TEST(Settings, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
     EXPECT_FALSE(reopened->hasKey("Level"));
 }
 
-TEST(Settings, LockedDuringPlayMovesTheFileAsideAndKeepsEveryValue) {
+TEST(Settings, LockedDuringPlayKeepsTheFileAndWritesTheChangeOnceFree) {
     TempDir dir;
     auto settings = Settings::open(dir.path(), {std::chrono::milliseconds(20)});
     settings->setInt("cash", 5);
@@ -102,18 +102,42 @@ TEST(Settings, LockedDuringPlayMovesTheFileAsideAndKeepsEveryValue) {
     EXPECT_NE(log.lines()[0].find("locked"), std::string::npos) << log.lines()[0];
     EXPECT_EQ(settings->getInt("Level"), 3);
     EXPECT_FALSE(settings->inMemory());
-    settings.reset();
     rawExec(other.get(), "ROLLBACK");
     other.reset();
+    settings.reset();  // the last try at close finds the file free
 
-    // The file set aside still holds the values it had, readable by SQLite with its renamed -wal.
+    EXPECT_TRUE(dir.entriesStartingWith("settings.db.damaged-").empty()) << "a busy file is never moved aside";
+    EXPECT_EQ(rawColumn(dir / "settings.db", "SELECT key || '=' || value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"Level=3", "cash=5"}));
+    ASSERT_EQ(log.lines().size(), 2u) << ::testing::PrintToString(log.lines());
+    EXPECT_NE(log.lines()[1].find("can be written again"), std::string::npos) << log.lines()[1];
+}
+
+TEST(Settings, ATableChangedUnderThePlayMovesTheFileAsideAndKeepsEveryValue) {
+    TempDir dir;
+    auto settings = Settings::open(dir.path());
+    settings->setInt("cash", 5);
+    settings->setInt("Level", 2);
+    {
+        auto other = rawOpen(dir / "settings.db");  // another program replaces the table with its own
+        rawExec(other.get(), "DROP TABLE settings");
+        rawExec(other.get(), "CREATE TABLE settings(note TEXT)");
+    }
+    engine::LogCapture log;
+    settings->setInt("Level", 3);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("moved it to"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(settings->getInt("Level"), 3);
+    settings.reset();
+
+    // The file set aside is kept as the other program left it.
     auto aside = dir.entriesStartingWith("settings.db.damaged-");
     ASSERT_FALSE(aside.empty());
     std::sort(aside.begin(), aside.end());  // the main file's name is the shortest
-    EXPECT_EQ(rawColumn(dir / aside[0], "SELECT key || '=' || value FROM settings ORDER BY key"),
-              (std::vector<std::string>{"Level=2", "cash=5"}));
+    EXPECT_EQ(rawColumn(dir / aside[0], "SELECT name FROM pragma_table_info('settings')"),
+              std::vector<std::string>{"note"});
     auto reopened = Settings::open(dir.path());
-    EXPECT_EQ(reopened->getInt("cash"), 5);   // rewritten into the fresh file
+    EXPECT_EQ(reopened->getInt("cash"), 5);  // rewritten into the fresh file
     EXPECT_EQ(reopened->getInt("Level"), 3);
     EXPECT_EQ(log.lines().size(), 1u);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers for the store tests: a fresh temporary save folder per test, raw file access, a raw SQLite
-// connection (to look at or hold a store's file as another program would), and a writer process
-// that is killed with SIGKILL right after it reports that its writes returned.
+// connection (to look at or hold a store's file as another program would), a writer process that is
+// killed with SIGKILL right after it reports that its writes returned, and a child process that runs
+// as a player without rights to the save folder, or on a disk without room.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -9,10 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,5 +119,92 @@ inline bool runThenKill(const std::function<void()>& writes) {
     waitpid(pid, &status, 0);
     return n == 1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+
+/// Every file in `dir` (name and bytes), to tell whether anything in it changed.
+inline std::map<std::string, std::string> folderContents(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return out;
+    for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = readFile(e.path());
+    return out;
+}
+
+/// What a child process is denied.
+struct Limits {
+    /// Runs as a user that owns nothing in the save folder (nobody) when the tests run as root, whom
+    /// file modes do not stop; an ordinary user is already stopped by them.
+    bool withoutRights = false;
+    /// No file may grow past this many bytes (0: no limit): writes past it fail as on a full disk.
+    long maxFileBytes = 0;
+};
+
+/// The uid a child without rights runs as (when the tests run as root).
+constexpr uid_t kNobody = 65534;
+
+/// Runs `body` in a child process under `limits` and returns what it returned, or an error text
+/// starting with "child:" when it failed to report.
+inline std::string runLimited(const Limits& limits, const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "child: no pipe";
+    pid_t pid = fork();
+    if (pid < 0) return "child: no fork";
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        try {
+            if (limits.maxFileBytes > 0) {
+                signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+                rlimit r{static_cast<rlim_t>(limits.maxFileBytes), static_cast<rlim_t>(limits.maxFileBytes)};
+                if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(4);
+            }
+            if (limits.withoutRights && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(5);
+            out = body();
+        } catch (const std::exception& e) {
+            out = std::string("child: ") + e.what();
+        }
+        const char* p = out.data();
+        size_t left = out.size();
+        while (left > 0) {
+            ssize_t n = write(fds[1], p, left);
+            if (n <= 0) _exit(3);
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        _exit(0);  // no destructors of the parent's objects, no leak report of the copied heap
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child: exited with status " + std::to_string(status);
+    return out;
+}
+
+/// Sets `path`'s mode, and puts the old one back when it goes.
+class ModeChange {
+public:
+    ModeChange(fs::path path, fs::perms mode) : path_(std::move(path)) {
+        old_ = fs::status(path_).permissions();
+        fs::permissions(path_, mode);
+    }
+    ~ModeChange() {
+        std::error_code ec;
+        fs::permissions(path_, old_, ec);
+    }
+    ModeChange(const ModeChange&) = delete;
+    ModeChange& operator=(const ModeChange&) = delete;
+
+private:
+    fs::path path_;
+    fs::perms old_;
+};
 
 }  // namespace store_test
