@@ -40,7 +40,8 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     if (options.input) {
         // The game's screen is as wide in every run, headless too: a script plays the same everywhere.
         script.emplace();
-        if (!loadPointerScript(options.input->string(), engine::RenderOptions{}.width, *script, error)) return nullptr;
+        const engine::RenderOptions screen;
+        if (!loadPointerScript(options.input->string(), screen.width, screen.height, *script, error)) return nullptr;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.saveDir, ec);

@@ -77,6 +77,8 @@ public:
     bool pressedThisFrame() const { return current_.pressed; }
     bool held() const { return current_.held; }
     float pointerX() const { return current_.x; }
+    /// Pixels from the top edge, when the source gives a height.
+    std::optional<float> pointerY() const { return current_.y; }
     int screenWidth() const { return source_ ? source_->screenWidth() : 540; }
 
     /// Replaces the source; returns the new one for the caller to drive.
