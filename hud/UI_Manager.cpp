@@ -3,10 +3,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"

@@ -12,13 +12,10 @@
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/tween/TweenManager.h"
-
-namespace engine {
-class CanvasGroup;
-class Image;
-class Slider;
-class Text;
-}  // namespace engine
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 class UI_Manager : public engine::Behaviour {
 public:
