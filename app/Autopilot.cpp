@@ -32,7 +32,7 @@ PlayerController* currentVan() {
 /// Every layer except the road's and the van's own (by the names the build list gives them).
 engine::LayerMask obstacleLayers() {
     engine::LayerMask mask = engine::LayerMask::all();
-    if (auto* content = engine::currentEngine().subsystem<engine::ContentLibrary>()) {
+    if (auto* content = engine::Engine::current().subsystem<engine::ContentLibrary>()) {
         for (const char* name : {"Road", "Player"})
             if (int layer = content->layerByName(name); layer >= 0) mask.bits &= ~(1u << layer);
     }
@@ -47,7 +47,7 @@ std::optional<engine::PointerSample> Autopilot::tapNextButton() {
     UI_Manager* hud = hub ? hub->uiManager.get() : nullptr;
     engine::GameObject* next = hud ? hud->nextButton.get() : nullptr;
     engine::Button* button = next ? next->getComponent<engine::Button>() : nullptr;
-    const engine::UiCanvas* canvas = engine::UiCanvas::of(engine::currentEngine());
+    const engine::UiCanvas* canvas = engine::UiCanvas::of(engine::Engine::current());
     if (!button || !canvas || !button->canBePressed()) return std::nullopt;
     if (framesToNextTap_ > 0) {
         --framesToNextTap_;

@@ -1,6 +1,15 @@
 #include "game/GameTypes.h"
 
+// The registering file sees every field's and every requirement's type complete.
 #include "engine/content/Registry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextureRefField.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
@@ -11,6 +20,7 @@
 #include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/NavigatioManager.h"
+#include "peeps/Peep.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "rewind/TimeManager.h"
@@ -27,28 +37,30 @@
 namespace game {
 
 void registerGameTypes(engine::Registry& r) {
-    r.add<GameManager>("GameManager");
-    r.add<LevelManager>("LevelManager");
-    r.add<SocialInit>("SocialInit");
-    r.add<PlayerController>("PlayerController");
-    r.add<Wheel>("Wheel");
-    r.add<RoadDetector>("RoadDetector");
-    r.add<CurbDetector>("CurbDetector");
-    r.add<CargoManager>("CargoManager");
-    r.add<SimpleFollow>("SimpleFollow");
-    r.add<RoadGeneratorDynamic>("RoadGeneratorDynamic");
-    r.add<RoadEraser>("RoadEraser");
-    r.add<EnvironmentManager>("EnvironmentManager");
-    r.add<TrafficManager>("TrafficManager");
-    r.add<TimeManager>("TimeManager");
-    r.add<PeepManager>("PeepManager");
-    r.add<UI_Manager>("UI_Manager");
-    r.add<NavigatioManager>("NavigatioManager");
-    r.add<PopUpManager>("PopUpManager");
-    r.add<MyCursor>("MyCursor");
-    r.add<SliderScripts>("SliderScripts");
-    r.add<PropMovementScript>("PropMovementScript");
-    r.add<StatsExample>("StatsExample");
+    if (r.has<GameManager>()) return;  // the whole set is registered at once
+    r.add<GameManager>();
+    r.add<LevelManager>();
+    r.add<SocialInit>();
+    r.add<PlayerController>();
+    r.add<Wheel>();
+    r.add<RoadDetector>();
+    r.add<CurbDetector>();
+    r.add<CargoManager>();
+    r.add<SimpleFollow>();
+    r.add<RoadGeneratorDynamic>();
+    r.add<RoadEraser>();
+    r.add<EnvironmentManager>();
+    r.add<TrafficManager>();
+    r.add<TimeManager>();
+    r.add<PeepManager>();
+    r.add<Peep>();
+    r.add<UI_Manager>();
+    r.add<NavigatioManager>();
+    r.add<PopUpManager>();
+    r.add<MyCursor>();
+    r.add<SliderScripts>();
+    r.add<PropMovementScript>();
+    r.add<StatsExample>();
 }
 
 }  // namespace game

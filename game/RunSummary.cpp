@@ -1,6 +1,7 @@
 #include "game/RunSummary.h"
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -15,7 +16,7 @@ namespace game {
 
 namespace {
 
-engine::Json vehicleFigures(const GameManager* hub) {
+nlohmann::json vehicleFigures(const GameManager* hub) {
     const PlayerController* vehicle = hub ? hub->playerController.get() : nullptr;
     if (!vehicle) return nullptr;
     engine::Vec3 p = vehicle->transform().position();
@@ -36,7 +37,7 @@ size_t sceneryAlive(const engine::Engine& engine) {
     return alive;
 }
 
-void addGameFigures(engine::Engine& engine, engine::Json& summary) {
+void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     const GameManager* hub = GameManager::Instance();
     const LevelManager* levels = LevelManager::Instance();
     const RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;

@@ -4,7 +4,7 @@
 // alive (the pool and the eraser keep these bounded whatever the level's length).
 #include <cstddef>
 
-#include "engine/content/Fields.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine { class Engine; }
 
@@ -19,7 +19,7 @@ namespace game {
 ///   "segmentsActive", "segmentsPooled"   road segments in use and idle in the pool
 ///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
 ///   "hud"            what the level's HUD shows (hud/HudSummary.h); null when there is none
-void addGameFigures(engine::Engine& engine, engine::Json& summary);
+void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".
 size_t sceneryAlive(const engine::Engine& engine);

@@ -1,5 +1,7 @@
 #include "hud/HudSummary.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "hud/UI_Manager.h"
@@ -23,7 +25,7 @@ float alphaOf(const engine::Ref<engine::CanvasGroup>& group) {
 
 }  // namespace
 
-engine::Json hudFigures(const UI_Manager* hud) {
+nlohmann::json hudFigures(const UI_Manager* hud) {
     if (!hud) return nullptr;
     return {{"cash", textOf(hud->cashTxt)},
             {"level", textOf(hud->levelText)},

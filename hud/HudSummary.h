@@ -1,6 +1,6 @@
 #pragma once
 // What a player would see of the level's HUD, for a run's summary (towertaxi --summary).
-#include "engine/content/Fields.h"
+#include <nlohmann/json_fwd.hpp>
 
 class UI_Manager;
 
@@ -8,4 +8,4 @@ class UI_Manager;
 /// "victoryShown": whether each is on screen (active in the hierarchy), "fluxBarAlpha", "clockAlpha":
 /// the opacities of the flux bar's and the clock's groups}. A reference the HUD lacks reads as "" /
 /// false / 0; null when there is no HUD.
-engine::Json hudFigures(const UI_Manager* hud);
+nlohmann::json hudFigures(const UI_Manager* hud);

@@ -8,10 +8,9 @@
 
 class MyCursor : public engine::Behaviour {
 public:
-    engine::TextureRef myCursor;   // the pointer image ("icon:Pointer", or a PNG under textures/)
-    engine::Vec2 hotSpot{0, 0};    // pixels from the image's top-left corner: where the pointer points
-
-    static void describe(engine::Fields<MyCursor>& f);
+    TT_COMPONENT(MyCursor);
+    TT_FIELD(engine::TextureRef, myCursor, engine::Required{});  // "icon:Pointer", or a PNG under textures/
+    TT_FIELD(engine::Vec2, hotSpot){0, 0};  // pixels from the image's top-left corner: where it points
 
     void OnFirstFrame() override;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace {
 
@@ -14,20 +14,6 @@ bool arrived(const engine::Vec3& v, const engine::Vec3& target, float tolerance)
 
 }  // namespace
 
-void PropMovementScript::describe(engine::Fields<PropMovementScript>& f) {
-    f.field("TrahsHold", &PropMovementScript::TrahsHold)
-        .field("isMoving", &PropMovementScript::isMoving)
-        .field("targetPosition", &PropMovementScript::targetPosition)
-        .field("speed", &PropMovementScript::speed)
-        .field("isRotating", &PropMovementScript::isRotating)
-        .field("targetRotation", &PropMovementScript::targetRotation)
-        .field("speedRotation", &PropMovementScript::speedRotation)
-        .field("startPosition", &PropMovementScript::startPosition)
-        .hidden()
-        .field("startRotation", &PropMovementScript::startRotation)
-        .hidden();
-}
-
 void PropMovementScript::OnFirstFrame() {
     startPosition = transform().position();
     startRotation = transform().localEulerAngles();
@@ -36,7 +22,7 @@ void PropMovementScript::OnFirstFrame() {
 }
 
 void PropMovementScript::OnFrame() {
-    const float dt = engine::gameTime().deltaTime();
+    const float dt = time().deltaTime();
     if (isMoving) {
         engine::Vec3 p = engine::moveTowards(transform().position(), targetPosition, speed * dt);
         transform().setPosition(arrived(p, targetPosition, TrahsHold) ? startPosition : p);

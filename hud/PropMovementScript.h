@@ -13,19 +13,18 @@
 
 class PropMovementScript : public engine::Behaviour {
 public:
-    float TrahsHold = 0;                     // arrival tolerance per axis (units and degrees); at least 0.15
-    bool isMoving = false;
-    engine::Vec3 targetPosition{0, 0, 0};    // world
-    float speed = 0;                         // units per second (scaled time)
-    bool isRotating = false;
-    engine::Vec3 targetRotation{0, 0, 0};    // local Euler angles, degrees
-    float speedRotation = 0;                 // radians per second the angle vector's direction may turn
-    engine::Vec3 startPosition{0, 0, 0};     // world; taken at the first frame
-    engine::Vec3 startRotation{0, 0, 0};     // local Euler angles; taken at the first frame
+    TT_COMPONENT(PropMovementScript);
+    TT_FIELD(float, TrahsHold) = 0;       // arrival tolerance per axis (units and degrees); at least 0.15
+    TT_FIELD(bool, isMoving) = false;
+    TT_FIELD(engine::Vec3, targetPosition){0, 0, 0};    // world
+    TT_FIELD(float, speed, engine::Range{0, 10000}) = 0;  // units per second (scaled time)
+    TT_FIELD(bool, isRotating) = false;
+    TT_FIELD(engine::Vec3, targetRotation){0, 0, 0};    // local Euler angles, degrees
+    TT_FIELD(float, speedRotation, engine::Range{0, 1000}) = 0;  // radians a second the angles' direction may turn
+    TT_FIELD(engine::Vec3, startPosition, engine::Hidden{}){0, 0, 0};  // world; taken at the first frame
+    TT_FIELD(engine::Vec3, startRotation, engine::Hidden{}){0, 0, 0};  // local Euler angles; the first frame's
 
     static constexpr float kMinTolerance = 0.15f;
-
-    static void describe(engine::Fields<PropMovementScript>& f);
 
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -11,13 +11,13 @@ class Slider;
 
 class SliderScripts : public engine::Behaviour {
 public:
-    engine::Ref<engine::Slider> slider;   // source of the value
-    engine::Ref<engine::Image> fill;      // image whose fill amount follows the slider
-
-    static void describe(engine::Fields<SliderScripts>& f);
+    TT_COMPONENT(SliderScripts);
+    TT_FIELD(engine::Ref<engine::Slider>, slider, engine::Required{});  // source of the value
+    TT_FIELD(engine::Ref<engine::Image>, fill, engine::Required{});     // image whose fill amount follows it
 
     void OnFirstFrame() override;
 
     /// The fill amount becomes the slider's value (as it stands, not scaled to the slider's range).
     void FillSlider();
+    TT_COMMAND(FillSlider);
 };

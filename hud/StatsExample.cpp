@@ -8,8 +8,8 @@ namespace {
 
 constexpr float kBarPerPoint = 0.01f;   // a stat of 100 fills its bar
 
-engine::Ref<engine::Slider> sliderNamed(const char* name) {
-    engine::GameObject* obj = engine::currentEngine().find(name);
+engine::Ref<engine::Slider> sliderNamed(const engine::Engine& e, const char* name) {
+    engine::GameObject* obj = e.find(name);
     return engine::Ref<engine::Slider>(obj ? obj->getComponent<engine::Slider>() : nullptr);
 }
 
@@ -19,35 +19,19 @@ void show(const engine::Ref<engine::Slider>& bar, float stat) {
 
 }  // namespace
 
-void StatsExample::describe(engine::Fields<StatsExample>& f) {
-    f.field("maxHealth", &StatsExample::maxHealth)
-        .field("maxThirst", &StatsExample::maxThirst)
-        .field("maxHunger", &StatsExample::maxHunger)
-        .field("thirstInRate", &StatsExample::thirstInRate)
-        .field("hungerInRate", &StatsExample::hungerInRate)
-        .field("healthBar", &StatsExample::healthBar)
-        .field("hungerBar", &StatsExample::hungerBar)
-        .field("thirstBar", &StatsExample::thirstBar)
-        .field("health", &StatsExample::health)
-        .field("thirst", &StatsExample::thirst)
-        .field("hunger", &StatsExample::hunger)
-        .field("playerDead", &StatsExample::playerDead)
-        .command("Die", &StatsExample::Die);
-}
-
 void StatsExample::OnFirstFrame() {
     health = maxHealth;
     thirst = maxThirst;
     hunger = maxHunger;
-    if (!hungerBar) hungerBar = sliderNamed("HungerBar");
+    if (!hungerBar) hungerBar = sliderNamed(engine(), "HungerBar");
     show(hungerBar, maxHunger);
-    if (!thirstBar) thirstBar = sliderNamed("Thirst Bar");
+    if (!thirstBar) thirstBar = sliderNamed(engine(), "Thirst Bar");
     show(thirstBar, maxThirst);
 }
 
 void StatsExample::OnFrame() {
     if (!playerDead) {
-        const float dt = engine::gameTime().deltaTime();
+        const float dt = time().deltaTime();
         thirst -= thirstInRate * dt;
         hunger -= hungerInRate * dt;
     }

@@ -9,26 +9,25 @@
 
 namespace engine {
 class Slider;
-}
+}  // namespace engine
 
 class StatsExample : public engine::Behaviour {
 public:
-    float maxHealth = 0;
-    float maxThirst = 0;
-    float maxHunger = 0;
-    float thirstInRate = 0;                  // thirst lost per second (scaled time)
-    float hungerInRate = 0;                  // hunger lost per second
-    engine::Ref<engine::Slider> healthBar;
-    engine::Ref<engine::Slider> hungerBar;   // looked up by name when not set
-    engine::Ref<engine::Slider> thirstBar;   // looked up by name when not set
-    float health = 0;                        // maxHealth at the first frame
-    float thirst = 0;                        // maxThirst at the first frame
-    float hunger = 0;                        // maxHunger at the first frame
-    bool playerDead = false;                 // stops the stats from falling
+    TT_COMPONENT(StatsExample);
+    TT_FIELD(float, maxHealth) = 0;
+    TT_FIELD(float, maxThirst) = 0;
+    TT_FIELD(float, maxHunger) = 0;
+    TT_FIELD(float, thirstInRate) = 0;                  // thirst lost per second (scaled time)
+    TT_FIELD(float, hungerInRate) = 0;                  // hunger lost per second
+    TT_FIELD(engine::Ref<engine::Slider>, healthBar);
+    TT_FIELD(engine::Ref<engine::Slider>, hungerBar);   // looked up by name when not set
+    TT_FIELD(engine::Ref<engine::Slider>, thirstBar);   // looked up by name when not set
+    TT_FIELD(float, health) = 0;                        // maxHealth at the first frame
+    TT_FIELD(float, thirst) = 0;                        // maxThirst at the first frame
+    TT_FIELD(float, hunger) = 0;                        // maxHunger at the first frame
+    TT_FIELD(bool, playerDead) = false;                 // stops the stats from falling
 
     static constexpr const char* kDeathMessage = "You have died because of thrst or hunger";
-
-    static void describe(engine::Fields<StatsExample>& f);
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -37,4 +36,5 @@ public:
     void Drink(float decreaseRate);
     /// Marks the player dead and logs the death message.
     void Die();
+    TT_COMMAND(Die);
 };

@@ -1,7 +1,5 @@
 #include "rewind/TimeManager.h"
 
-#include "game/GameManager.h"
+#include "game/Hub.h"
 
-void TimeManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->timeManager = this;
-}
+void TimeManager::OnCreate() { registerInHub(*this); }

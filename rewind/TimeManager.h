@@ -6,9 +6,8 @@
 
 class TimeManager : public engine::Behaviour {
 public:
-    float fluxCharge = 1;   // the flux charge, 0..1; 1 is full
+    TT_COMPONENT(TimeManager);
+    TT_FIELD(float, fluxCharge) = 1;   // the flux charge, 0..1; 1 is full
 
-    static void describe(engine::Fields<TimeManager>& f) { f.field("fluxCharge", &TimeManager::fluxCharge); }
-
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 };

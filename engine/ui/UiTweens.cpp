@@ -1,5 +1,6 @@
 #include "engine/ui/UiTweens.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Widget.h"
@@ -29,6 +30,10 @@ TweenHandle tweenWidgetOffset(Widget& widget, int axis, float to, float duration
         to, duration);
     h.target(widget);
     return h;
+}
+
+TweenHandle Behaviour::tweenFade(CanvasGroup& group, float to, float duration) {
+    return engine::tweenFade(group, to, duration).tieTo(*this);
 }
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiCanvas.h"
 #include "hud/PropMovementScript.h"
 #include "hud/UI_Manager.h"
@@ -45,7 +49,7 @@ TEST(LevelHud, EveryLevelShowsItsHudAndOnlyTheFirstItsTutorial) {
             EXPECT_TRUE(ui.tutorialCanvas->activeInHierarchy());
         }
 
-        const engine::Json expected = {{"cash", "0"},          {"level", "Level " + std::to_string(level)},
+        const nlohmann::json expected = {{"cash", "0"},          {"level", "Level " + std::to_string(level)},
                                        {"restartShown", false}, {"nextShown", false},
                                        {"victoryShown", false}, {"fluxBarAlpha", 0.0},
                                        {"clockAlpha", 1.0}};
@@ -66,7 +70,7 @@ TEST(LevelHud, TheSummaryTellsWhatTheEndOfARunShows) {
     ui.ShowTimeFlux();
     ui.ClockCharging();
     game.frames(40);
-    engine::Json hud = game.figures()["hud"];
+    nlohmann::json hud = game.figures()["hud"];
     EXPECT_EQ(hud["cash"], "14");
     EXPECT_EQ(hud["restartShown"], true);
     EXPECT_EQ(hud["fluxBarAlpha"], 1.0);
