@@ -121,6 +121,44 @@ TEST(LevelHud, AFingerOnTheRestartButtonRestartsAndNeverStartsTheVan) {
     EXPECT_FALSE(game.figures()["hud"]["restartShown"].get<bool>()) << "a new HUD, buttons hidden again";
 }
 
+// The other ways a finger meets the button: slid off before it lets go (no restart, and still no
+// steer), down beside it (a steer: the van starts), and down where the button is while it is hidden.
+TEST(LevelHud, OnlyATouchThatStartsOnAShownButtonIsTheButtons) {
+    struct Case {
+        const char* name;
+        bool shown;
+        float dx;         // where the finger goes down, from the button's centre (window pixels)
+        bool slideOff;    // moved well away before it is lifted
+        bool restarts, vanStarts;
+    };
+    const Case cases[] = {
+        {"slid off before letting go", true, 0, true, false, false},
+        {"down beside the button", true, 200, false, false, true},
+        {"down on the hidden button", false, 0, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessGame game(std::string("hud-touch-") + (c.shown ? "shown" : "hidden") + std::to_string(c.dx));
+        ASSERT_TRUE(game.ok());
+        engine::ScriptedInput& finger = game.useScriptedFinger();
+        game.frames(10);
+        UI_Manager& ui = hudOf(game);
+        if (c.shown) ui.ShowRestartButton();
+        engine::GameObject* van = &game.van()->gameObject();
+        const engine::Vec2 at = centreOf(game, ui.restartButton);
+        finger.press(at.x + c.dx, at.y);
+        game.frame();
+        if (c.slideOff) {
+            finger.moveTo(at.x, at.y - 300);
+            game.frame();
+        }
+        EXPECT_EQ(game.van()->move, c.vanStarts);
+        finger.release();
+        game.frames(2);
+        EXPECT_EQ(&game.van()->gameObject() != van, c.restarts) << "the level reloaded";
+    }
+}
+
 TEST(LevelHud, TheAutopilotTapsNextOnceItIsShown) {
     HeadlessGame game("hud-autopilot-next");
     ASSERT_TRUE(game.ok());

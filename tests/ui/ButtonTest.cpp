@@ -128,48 +128,6 @@ TEST_F(Buttons, PressesFollowTheScreenSize) {
     EXPECT_EQ(canvasPresses(), 1);
 }
 
-// The engine's pointer (a window's finger, a script, the autopilot) reaches the buttons through the
-// canvas: a touch that starts on a button presses it when it comes up there, and the game never sees
-// that touch; a touch elsewhere is the game's alone.
-TEST_F(Buttons, TheGamesPointerPressesButtonsAndATouchOnAButtonIsNotTheGames) {
-    auto& finger = engine->input().setSource(std::make_unique<ScriptedInput>());
-    finger.press(restart.x, restart.y);
-    engine->runFrame(1.0f / 60.0f);
-    EXPECT_TRUE(component<Button>("Canvas/Restart").isHeld());
-    EXPECT_FALSE(engine->input().pressedThisFrame());
-    EXPECT_FALSE(engine->input().held());
-    EXPECT_EQ(canvasPresses(), 0);
-    finger.release();
-    engine->runFrame(1.0f / 60.0f);
-    EXPECT_EQ(canvasPresses(), 1);
-
-    // Down on the button, slid off and let go: no press, and still not the game's.
-    finger.press(restart.x, restart.y);
-    engine->runFrame(1.0f / 60.0f);
-    finger.moveTo(270, 300.0f);
-    engine->runFrame(1.0f / 60.0f);
-    EXPECT_FALSE(engine->input().held());
-    finger.release();
-    engine->runFrame(1.0f / 60.0f);
-    EXPECT_EQ(canvasPresses(), 1);
-
-    // Beside the button the touch steers, and presses nothing.
-    finger.press(30, 815.0f);
-    engine->runFrame(1.0f / 60.0f);
-    EXPECT_TRUE(engine->input().pressedThisFrame());
-    EXPECT_TRUE(engine->input().held());
-    finger.release();
-    engine->runFrame(1.0f / 60.0f);
-    EXPECT_EQ(canvasPresses(), 1);
-
-    // A hidden button takes no touch: the game has it.
-    object("Canvas/Restart").setActive(false);
-    finger.press(restart.x, restart.y);
-    engine->runFrame(1.0f / 60.0f);
-    EXPECT_TRUE(engine->input().pressedThisFrame());
-    EXPECT_EQ(canvasPresses(), 1);
-}
-
 TEST_F(Buttons, BadBindingIsALoadError) {
     ContentResult r = loadHud(R"([{"name": "Canvas", "components": [{"type": "Button", "onPress": "Canvas:PressCounter.Nope"}]}])");
     EXPECT_FALSE(r.ok);
