@@ -7,7 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/GameManager.h"
+#include "hud/UI_Manager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -40,7 +43,30 @@ engine::LayerMask obstacleLayers() {
 
 Autopilot::Autopilot(uint64_t seed, int screenWidth) : random_(seed), width_(screenWidth) {}
 
+std::optional<engine::PointerSample> Autopilot::tapNextButton() {
+    GameManager* hub = GameManager::Instance();
+    UI_Manager* hud = hub ? hub->uiManager.get() : nullptr;
+    engine::GameObject* next = hud ? hud->nextButton.get() : nullptr;
+    engine::Button* button = next ? next->getComponent<engine::Button>() : nullptr;
+    const engine::UiCanvas* canvas = engine::UiCanvas::of(engine::Engine::current());
+    if (!button || !canvas || !button->canBePressed()) return std::nullopt;
+    if (framesToNextTap_ > 0) {
+        --framesToNextTap_;
+        return engine::PointerSample{};
+    }
+    framesToNextTap_ = kTapRetryFrames;
+    held_ = false;
+    // Down and up within one frame, on the button's centre: a tap.
+    const engine::Vec2 centre = button->screenRect(canvas->screen()).center();
+    engine::PointerSample tap;
+    tap.pressed = true;
+    tap.x = centre.x;
+    tap.y = centre.y;
+    return tap;
+}
+
 engine::PointerSample Autopilot::sample() {
+    if (auto tap = tapNextButton()) return *tap;
     engine::PointerSample s;
     PlayerController* van = currentVan();
     if (!van || !van->rb) {

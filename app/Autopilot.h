@@ -9,8 +9,10 @@
 // Deterministic: the same seed and the same world give the same finger.
 //
 // It finds the van through the game hub each frame, so it keeps working across scene loads; while
-// there is no van the finger is up.
+// there is no van the finger is up. Once the level is won and the HUD shows its next button, the bot
+// lifts the finger and taps the button, as a player would.
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
@@ -45,8 +47,11 @@ public:
     static constexpr float kDodgeLimitX = 4.8f;      // the bot steers for no x further out than this
     static constexpr float kWeaveSeconds = 0.6f;     // a dodge may turn the other way after this long
     static constexpr float kDodgeStepX = 0.25f;      // spacing of the sideways places it weighs
+    static constexpr int kTapRetryFrames = 30;       // frames between two taps of the next button
 
 private:
+    /// The tap on the HUD's next button when it is on screen, else nothing.
+    std::optional<engine::PointerSample> tapNextButton();
     float steerTowardLane(const PlayerController& van);
     bool laneBlocked(float laneX, const PlayerController& van) const;
     /// Keeps or changes the lane; `look` also checks the lane ahead for something solid.
@@ -64,6 +69,7 @@ private:
     float targetX_ = -kLaneX;
     int framesToTrafficLook_ = 0;
     CarDodger dodger_;
+    int framesToNextTap_ = 0;
     engine::Ref<PlayerController> van_;  // the van the press was made for
 };
 

@@ -7,11 +7,19 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextureRefField.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/MyCursor.h"
+#include "hud/PropMovementScript.h"
 #include "hud/SimpleFollow.h"
+#include "hud/SliderScripts.h"
+#include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
 #include "peeps/NavigatioManager.h"
@@ -60,6 +68,10 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();
+    r.add<MyCursor>();
+    r.add<SliderScripts>();
+    r.add<PropMovementScript>();
+    r.add<StatsExample>();
 }
 
 }  // namespace game

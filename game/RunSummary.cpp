@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "hud/HudSummary.h"
+#include "hud/UI_Manager.h"
 #include "peeps/PeepManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
@@ -65,6 +67,7 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["laneChanges"] = counts.laneChanges;
     summary["turns"] = counts.turns;
     summary["explosions"] = counts.explosions;
+    summary["hud"] = hudFigures(hub ? hub->uiManager.get() : nullptr);
 }
 
 }  // namespace game

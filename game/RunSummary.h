@@ -26,6 +26,7 @@ namespace game {
 ///   "carsSpawned", "rivalsSpawned"   cars that got a variant in this level, and of them the rivals
 ///   "laneChanges", "turns", "explosions"   lane moves started, cars sent off by a car turner, cars
 ///                    exploded (all 0 without a traffic manager)
+///   "hud"            what the level's HUD shows (hud/HudSummary.h); null when there is none
 void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".
