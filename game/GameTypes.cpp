@@ -9,6 +9,7 @@
 #include "peeps/NavigatioManager.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
+#include "rewind/TimeBody.h"
 #include "rewind/TimeManager.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
@@ -16,6 +17,7 @@
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
+#include "vehicle/ParkZone.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/RoadDetector.h"
 #include "vehicle/Wheel.h"
@@ -37,6 +39,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<EnvironmentManager>("EnvironmentManager");
     r.add<TrafficManager>("TrafficManager");
     r.add<TimeManager>("TimeManager");
+    r.add<TimeBody>("TimeBody");
+    r.add<ParkZone>("ParkZone");
     r.add<PeepManager>("PeepManager");
     r.add<UI_Manager>("UI_Manager");
     r.add<NavigatioManager>("NavigatioManager");

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "rewind/TimeManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -20,6 +21,19 @@ engine::Json vehicleFigures(const GameManager* hub) {
     const engine::Rigidbody* body = vehicle->gameObject().getComponent<engine::Rigidbody>();
     float speed = body ? glm::length(body->velocity()) : 0.0f;
     return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"speed", speed}};
+}
+
+void addCrashFigures(const GameManager* hub, engine::Json& summary) {
+    const PlayerController* vehicle = hub ? hub->playerController.get() : nullptr;
+    const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
+    const PlayerController::CrashCounts crash = vehicle ? vehicle->crashCounts : PlayerController::CrashCounts{};
+    const TimeManager::Counts rewinds = time ? time->counts : TimeManager::Counts{};
+    summary["crashes"] = crash.crashes;
+    summary["rewinds"] = rewinds.rewinds;
+    summary["rewindsCutShort"] = rewinds.rewindsCutShort;
+    summary["wrecked"] = crash.wrecked;
+    summary["parked"] = crash.parked;
+    summary["fluxCharge"] = time ? engine::Json(time->fluxCharge) : engine::Json(nullptr);
 }
 
 }  // namespace
@@ -48,6 +62,7 @@ void addGameFigures(engine::Engine& engine, engine::Json& summary) {
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
     summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
     summary["sceneryAlive"] = sceneryAlive(engine);
+    addCrashFigures(hub, summary);
 }
 
 }  // namespace game

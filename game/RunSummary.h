@@ -18,6 +18,9 @@ namespace game {
 ///                    body's velocity); null when the scene has no vehicle
 ///   "segmentsActive", "segmentsPooled"   road segments in use and idle in the pool
 ///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
+///   "crashes"        the van's contacts that counted as a crash; "wrecked", "parked" how its drive ended
+///   "rewinds", "rewindsCutShort"   rewind sequences started, and playbacks a tap ended early
+///   "fluxCharge"     the time manager's charge, 0..1 (null without a time manager)
 void addGameFigures(engine::Engine& engine, engine::Json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".

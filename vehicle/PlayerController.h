@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 
 namespace engine {
+struct Collision;
 class Rigidbody;
 class ParticleEffect;
 class Text;
@@ -69,6 +70,13 @@ public:
     float deltaHorizontalVelocity = 0;                   // |change of the x velocity| over the last driven step
     float deltaLerp = 0;                                 // roll factor from deltaHorizontalVelocity, 0..1
 
+    /// Run-time only: how this level's drive ended up, for the run's summary.
+    struct CrashCounts {
+        int crashes = 0;      // contacts that counted as a crash (rewound or not)
+        bool wrecked = false; // the van was destroyed
+        bool parked = false;  // the van parked at the store
+    } crashCounts;
+
     static void describe(engine::Fields<PlayerController>& f);
 
     /// Before its cargo's and the time bodies' first frames: they read `rb`.
@@ -79,11 +87,23 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
+    /// The crash decision (see PlayerCrash.cpp): scenery ("Enviro") or a traffic car's model is a
+    /// crash while driving; the road's own colliders ("RoadCollider") never are. A crash stops the van
+    /// dead; with the rewind available the time manager rewinds it, otherwise the van is wrecked.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     /// Stops both spark effects (a rewind starts).
     void StopSparks();
+    /// The van has reached the store's park zone: the drive stops, the van brakes (drag 5) leaving
+    /// skid marks, is frozen and levelled 1 s later, and the passengers start getting off.
+    void Park();
 
 private:
+    /// Wrecks the van: explosion, capsule off, the parts thrown off as bodies of their own, the
+    /// passengers released, the restart button shown and the driver hidden.
+    void Destruction();
+    /// After 1 s of game time: kinematic, and turned over 0.5 s to stand level (roll 0).
+    engine::Routine MakeKinematic();
     void MovePhys();
     void TurningPhys();
     int GroundedCount() const;

@@ -1,0 +1,13 @@
+#pragma once
+// The park zone in front of the store: a trigger volume that parks the van driving into it, once.
+// After parking the van the zone switches its own object off, so a second entry finds nothing.
+#include "engine/content/Fields.h"
+#include "engine/core/Behaviour.h"
+
+class ParkZone : public engine::Behaviour {
+public:
+    static void describe(engine::Fields<ParkZone>&) {}
+
+    /// The van's own collider ("Player") parks the van; any other collider is ignored.
+    void OnTriggerEnter(engine::Collider& other) override;
+};
