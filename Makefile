@@ -20,10 +20,10 @@ play: build
 	@scripts/play
 
 test-release: build
-	@ctest --preset release -j $(JOBS)
+	@scripts/with-display ctest --preset release -j $(JOBS)
 
 test-debug: build-debug
-	@ctest --preset debug -j $(JOBS)
+	@scripts/with-display ctest --preset debug -j $(JOBS)
 
 test: test-release test-debug
 

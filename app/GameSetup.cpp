@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/anim/AnimRegistry.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/LaunchCheck.h"
+#include "game/LevelManager.h"
 
 namespace app {
 
@@ -32,6 +35,12 @@ void registerAllTypes() {
 }
 
 std::unique_ptr<Session> createSession(const Options& options, std::string& error) {
+    std::optional<PointerScript> script;
+    if (options.input) {
+        // The game's screen is as wide in every run, headless too: a script plays the same everywhere.
+        script.emplace();
+        if (!loadPointerScript(options.input->string(), engine::RenderOptions{}.width, *script, error)) return nullptr;
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.saveDir, ec);
     if (ec) engine::logWarn("cannot create the save folder {}: {}", options.saveDir.string(), ec.message());
@@ -55,6 +64,10 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
         error = checked.message;
         return nullptr;
     }
+    if (auto checked = game::checkGameContent(content); !checked) {
+        error = checked.message;
+        return nullptr;
+    }
     if (!options.scene.empty()) {
         if (auto checked = content.checkScene(options.scene); !checked) {
             error = checked.message;
@@ -62,9 +75,12 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
         }
     }
 
+    session->pointerScript = std::move(script);
     session->headless = options.headless;
     if (!options.headless) {
         engine::RenderOptions ro;
+        // A screenshot needs GL, not a display: SDL's offscreen driver will do where there is none.
+        ro.offscreenOk = options.screenshot.has_value();
         session->render = engine::RenderSystem::install(e, ro);
         if (!session->render) {
             engine::logWarn("no window can be opened here: running headless");
@@ -81,15 +97,27 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
 
 bool startFirstScene(Session& session, const Options& options, std::string& error) {
     engine::Engine& e = *session.engine;
-    std::string first = options.scene;
-    if (first.empty()) {
-        if (e.buildList().empty()) {
-            error = "the build list names no scene";
-            return false;
-        }
-        first = e.buildList().front();
+    const std::vector<std::string>& build = e.buildList();
+    if (build.empty()) {
+        error = "the build list names no scene";
+        return false;
     }
-    e.loadSceneNow(first);
+    auto named = std::find(build.begin(), build.end(), options.scene);
+    if (!options.scene.empty() && named == build.end()) {
+        e.loadSceneNow(options.scene);
+        return true;
+    }
+    e.loadSceneNow(build.front());
+    const int level = named == build.end() ? 0 : static_cast<int>(named - build.begin());
+    if (level == 0) return true;
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) {
+        error = "the start scene '" + build.front() + "' made no LevelManager to start " + options.scene;
+        return false;
+    }
+    levels->StartAtLevel(level);
+    engine::logInfo("--scene {}: starting level {} through the start scene '{}', as the game starts a level",
+                    options.scene, level, build.front());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // What the player or developer asked for on the command line.
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -10,8 +11,10 @@ namespace app {
 struct Options {
     bool headless = false;
     bool autopilot = false;
-    int frames = 0;                      // 0: until the game ends or the window closes
+    int frames = 0;                      // 0: until the game ends (headless: or the play-time cap) or the window closes
     uint64_t seed = 0;
+    std::optional<float> frameTime;      // seconds each frame counts; headless runs default to 1/60
+    std::optional<std::filesystem::path> input;   // a pointer script (app/PointerScript.h) for the finger
     std::filesystem::path saveDir;       // filled with the per-user default when not given
     std::filesystem::path contentDir;    // filled with the installed or source content/ when not given
     std::string scene;                   // empty: the build list's first scene
@@ -20,8 +23,16 @@ struct Options {
     bool analytics = false;
 };
 
-/// Parses the command line. Returns the exit code to stop with (help, bad option), or nothing to go on.
-std::optional<int> parseOptions(int argc, char** argv, Options& out);
+/// The fixed frame time of a headless run when --frame-time is not given (seconds).
+inline constexpr float kDefaultHeadlessFrameTime = 1.0f / 60.0f;
+/// --frame-time takes seconds in this range: a thousand frames a second down to one frame a second
+/// (frames longer than the engine's maximumDeltaTime count as that much game time, as a hitch does).
+inline constexpr float kMinFrameTime = 0.001f;
+inline constexpr float kMaxFrameTime = 1.0f;
+
+/// Parses the command line. Returns the exit code to stop with (help, a bad option or value: one line
+/// on `err` naming the option and the value), or nothing to go on. Help goes to `out`.
+std::optional<int> parseOptions(int argc, char** argv, Options& out, std::ostream& outStream, std::ostream& err);
 
 /// The per-user save folder: $XDG_DATA_HOME/towertaxi, else ~/.local/share/towertaxi, else ./save.
 std::filesystem::path defaultSaveDir();

@@ -1,9 +1,13 @@
 #include "app/Runs.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "app/Autopilot.h"
+#include "app/PointerScript.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -14,25 +18,44 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Without --frames a headless run stops at the end of the level or after ten minutes of play.
-constexpr int kHeadlessFrameCap = 60 * 60 * 10;
+constexpr double kHeadlessPlaySeconds = 60 * 10;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-Autopilot* installAutopilot(engine::Engine& e, const Options& options) {
-    if (!options.autopilot) return nullptr;
-    return &e.input().setSource(std::make_unique<Autopilot>(options.seed));
+// The finger: the pointer script, else the autopilot, else the window's pointer (headless: none).
+// Returns the autopilot when it plays.
+Autopilot* installInput(Session& session, const Options& options) {
+    engine::Engine& e = *session.engine;
+    if (session.pointerScript) {
+        if (options.autopilot) engine::logInfo("--input {} replaces the autopilot", options.input->string());
+        e.input().setSource(std::make_unique<ScriptedPointer>(*session.pointerScript));
+        return nullptr;
+    }
+    if (options.autopilot) return &e.input().setSource(std::make_unique<Autopilot>(options.seed));
+    if (session.render)
+        e.input().setSource(session.render->window().createPointerInput());
+    else
+        e.input().setSource(std::make_unique<engine::ScriptedInput>());
+    return nullptr;
 }
 }  // namespace
 
+int headlessFrameCap(const Options& options) {
+    if (options.frames > 0) return options.frames;
+    const double frameTime = options.frameTime.value_or(kDefaultHeadlessFrameTime);
+    const double frames = std::ceil(kHeadlessPlaySeconds / frameTime);
+    return static_cast<int>(std::min(frames, double(std::numeric_limits<int>::max())));
+}
+
 RunStats runHeadless(Session& session, const Options& options) {
     engine::Engine& e = *session.engine;
-    Autopilot* pilot = installAutopilot(e, options);
-    if (!pilot) e.input().setSource(std::make_unique<engine::ScriptedInput>());
-    const int cap = options.frames > 0 ? options.frames : kHeadlessFrameCap;
+    Autopilot* pilot = installInput(session, options);
+    const int cap = headlessFrameCap(options);
+    const float frameTime = options.frameTime.value_or(kDefaultHeadlessFrameTime);
     RunStats stats;
     auto start = Clock::now();
     for (int i = 0; i < cap && !e.quitRequested(); ++i) {
-        e.runFrame(1.0f / 60.0f);
+        e.runFrame(frameTime);
         ++stats.frames;
         // The autopilot's level is over once the van has stopped at the store.
         if (options.frames == 0 && pilot && pilot->levelFinished()) break;
@@ -44,7 +67,7 @@ RunStats runHeadless(Session& session, const Options& options) {
 RunStats runWindowed(Session& session, const Options& options) {
     engine::Engine& e = *session.engine;
     engine::Window& window = session.render->window();
-    if (!installAutopilot(e, options)) e.input().setSource(window.createPointerInput());
+    installInput(session, options);
 
     RunStats stats;
     auto start = Clock::now();
@@ -59,7 +82,8 @@ RunStats runWindowed(Session& session, const Options& options) {
             last = Clock::now();
             continue;
         }
-        e.runFrame(dt);
+        // --frame-time: every frame counts that long, whatever the clock says (hiccups on purpose).
+        e.runFrame(options.frameTime.value_or(dt));
         ++stats.frames;
         if (options.frames > 0 && static_cast<int>(stats.frames) >= options.frames) break;
         // Hold the target frame rate when the display does not (vsync off or not honoured).

@@ -1,5 +1,7 @@
 #pragma once
-// The frame loops: headless (fixed 1/60 s frames, as fast as possible) and windowed (real time).
+// The frame loops: headless (fixed frames of --frame-time, 1/60 s by default, as fast as possible) and
+// windowed (real time, or fixed frames of --frame-time). The finger is the --input script, else the
+// autopilot, else the window's pointer.
 #include "app/GameSetup.h"
 
 namespace app {
@@ -9,7 +11,9 @@ struct RunStats {
     double wallSeconds = 0;
 };
 
-/// Runs until --frames, the autopilot's end of the level, or a quit.
+/// Frames a headless run makes at most: --frames, else ten minutes of play at its frame time.
+int headlessFrameCap(const Options& options);
+/// Runs until --frames, the autopilot's end of the level, ten minutes of play, or a quit.
 RunStats runHeadless(Session& session, const Options& options);
 /// Runs until the window closes (or --frames). The game pauses while the window has lost focus.
 RunStats runWindowed(Session& session, const Options& options);

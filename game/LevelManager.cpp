@@ -34,6 +34,7 @@ void LevelManager::OnFirstFrame() {
         currentLevel = 1;
         levelsPlayed = 1;
     }
+    if (startLevel_ > 0) currentLevel = startLevel_;
     // A saved level that names no level scene is played as the nearest one the build has. Nothing is
     // written until the next level is chosen, so the save is left as it was.
     int lastScene = engine().sceneCountInBuild() - 1;
@@ -47,7 +48,13 @@ void LevelManager::OnFirstFrame() {
         engine::logWarn("saved Level {} is below the first level scene (1); playing level 1", currentLevel);
         currentLevel = 1;
     }
-    GameManager::Instance()->SendLevelStart(currentLevel);
+    // The launch check makes sure the start scene has a hub; a level without one cannot be played.
+    GameManager* hub = GameManager::Instance();
+    if (!hub) {
+        engine::logError("no GameManager: level {} is not started", currentLevel);
+        return;
+    }
+    hub->SendLevelStart(currentLevel);
     engine().loadScene(currentLevel);
 }
 

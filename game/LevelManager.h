@@ -24,7 +24,11 @@ public:
     void RestartScene();
     /// Records the won level and loads the next (the last level is played again at the end of the build).
     void LoadNextScene();
+    /// Before the first frame: play this build index (1 or more) instead of the saved level, as a
+    /// developer's --scene asks. The saved progress stays as it is until a level is won.
+    void StartAtLevel(int buildIndex) { startLevel_ = buildIndex; }
 
 private:
     static engine::Ref<LevelManager> instance_;
+    int startLevel_ = 0;  // 0: the saved level
 };

@@ -2,10 +2,20 @@
 
 #include <SDL_rwops.h>
 
+#include <filesystem>
+
 namespace engine {
 
 bool readWholeFile(const std::string& path, std::string& contents, std::string& error, size_t maxBytes) {
     contents.clear();
+    // Only regular files are read: opening a FIFO waits for a writer for ever, and a device or a folder
+    // is no content file. A path that is not on disk at all is left to SDL (Android's packaged assets).
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "is not a regular file";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         error = "cannot be opened";  // SDL_GetError() only repeats the path

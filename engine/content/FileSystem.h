@@ -31,7 +31,8 @@ private:
     std::map<std::string, std::string> files_;
 };
 
-/// Reads a whole file through SDL_RWops. Files larger than `maxBytes` are refused.
+/// Reads a whole file through SDL_RWops. Only regular files are read (a FIFO, a device or a folder is
+/// refused: "is not a regular file"); files larger than `maxBytes` are refused.
 bool readWholeFile(const std::string& path, std::string& contents, std::string& error,
                    size_t maxBytes = 64u << 20);
 

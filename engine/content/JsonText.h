@@ -11,7 +11,8 @@ namespace engine {
 inline constexpr int kMaxJsonDepth = 128;
 
 /// Parses `text` (the contents of `file`) into `out`. A mistake gives
-/// "<file>: line L, column C: <what is wrong>".
+/// "<file>: line L, column C: <what is wrong>". Besides JSON's own rules, a NUL byte anywhere and a key
+/// given twice in one object are mistakes (either would otherwise drop part of the file silently).
 ContentResult parseJsonText(const std::string& text, const std::string& file, Json& out);
 
 }  // namespace engine

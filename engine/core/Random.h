@@ -1,7 +1,8 @@
 #pragma once
 // The game's one seeded random generator. Same seed, same draws: replays and tests rely on it.
-// The draws use our own arithmetic over mt19937 (not <random>'s distributions, whose results differ
-// between standard libraries).
+// The draws use our own arithmetic over mt19937_64 (not <random>'s distributions, whose results differ
+// between standard libraries; the generator itself is defined exactly by the standard). The whole
+// 64-bit seed is the generator's first state word, so two different seeds never give the same draws.
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -11,7 +12,7 @@ namespace engine {
 class Random {
 public:
     explicit Random(uint64_t seed = 0) { setSeed(seed); }
-    void setSeed(uint64_t seed) { gen_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
+    void setSeed(uint64_t seed) { gen_.seed(seed); }
 
     /// Uniform in [0, 1], both ends possible.
     float value() { return unitFromRaw(next()); }
@@ -32,8 +33,9 @@ public:
     }
 
 private:
-    uint32_t next() { return static_cast<uint32_t>(gen_()); }
-    std::mt19937 gen_;
+    // The upper half of each 64-bit output.
+    uint32_t next() { return static_cast<uint32_t>(gen_() >> 32); }
+    std::mt19937_64 gen_;
 };
 
 }  // namespace engine

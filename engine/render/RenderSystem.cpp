@@ -304,20 +304,22 @@ bool RenderSystem::readLastFrame(std::vector<uint8_t>& rgba, int& width, int& he
     return impl_->target.read(rgba, width, height);
 }
 
-bool RenderSystem::saveScreenshot(const std::filesystem::path& path) const {
+bool RenderSystem::saveScreenshot(const std::filesystem::path& path, std::string* errorOut) const {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     std::string error;
     if (!readLastFrame(rgba, w, h)) {
-        logWarn("screenshot '{}' not written: no frame has been drawn", path.string());
-        return false;
+        // Built by appending: GCC 12 warns falsely about chains of std::string + at -O2.
+        error.append("'").append(path.string()).append("': no frame has been drawn");
+    } else if (writePng(path, rgba, w, h, error)) {
+        logInfo("screenshot written to {}", path.string());
+        return true;
     }
-    if (!writePng(path, rgba, w, h, error)) {
+    if (errorOut)
+        *errorOut = error;
+    else
         logWarn("screenshot not written: {}", error);
-        return false;
-    }
-    logInfo("screenshot written to {}", path.string());
-    return true;
+    return false;
 }
 
 }  // namespace engine

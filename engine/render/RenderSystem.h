@@ -69,9 +69,9 @@ public:
     void setDebugView(bool on);
     void addDebugLineSource(DebugLineSource source);
 
-    /// Writes the last frame shown as a PNG file. False (and a log line) when there is no frame yet
-    /// or the path is not a .png file in an existing folder.
-    bool saveScreenshot(const std::filesystem::path& path) const;
+    /// Writes the last frame shown as a PNG file. False when there is no frame yet, the path is not a
+    /// .png file in an existing folder, or the write fails: with `error` set when given, else a log line.
+    bool saveScreenshot(const std::filesystem::path& path, std::string* error = nullptr) const;
     /// The last frame as RGBA rows, top row first, in drawable pixels (tests look at it).
     bool readLastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
 

@@ -7,8 +7,12 @@
 
 namespace engine {
 
-/// Writes RGBA rows (top row first) to `path`. The path must name a .png file in a folder that
-/// exists; anything else is refused with `error` set and nothing is written.
+/// Whether `path` can take a screenshot: a .png file name in a folder that exists, not a folder
+/// itself. False with `error` set otherwise (a program checks this before a run, not after it).
+bool checkPngPath(const std::filesystem::path& path, std::string& error);
+
+/// Writes RGBA rows (top row first) to `path`. A path that fails checkPngPath is refused and nothing
+/// is written; a write that fails (a full disk, a read-only folder) is reported, never taken as done.
 bool writePng(const std::filesystem::path& path, const std::vector<uint8_t>& rgba, int width, int height,
               std::string& error);
 

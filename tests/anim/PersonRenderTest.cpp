@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
+#include "support/GlContext.h"
 
 namespace animtest {
 namespace {
@@ -30,7 +31,7 @@ protected:
         options.hidden = true;
         options.vsync = false;
         render = RenderSystem::install(engine, options);
-        if (!render) GTEST_SKIP() << "no OpenGL context can be had here (no display and no EGL): person render test skipped";
+        TT_REQUIRE_GL_CONTEXT(render, "the person render test");
         library = &content.open(engine);
         GameObject& cam = engine.createObject("Camera");
         cam.addComponent<Camera>().fieldOfView = 40;

@@ -30,6 +30,13 @@ const std::vector<BadCase>& badCases() {
          "literal; expected '}'"},
         {"number too large for any field", {{"scenes/Level1.json", "{\"objects\": [\n  {\"name\": \"A\", \"x\": 1e999}]}"}},
          "content/scenes/Level1.json: line 2, column 26: number overflow parsing '1e999'"},
+        {"NUL byte that would end the text early",
+         {{"scenes/Level1.json", std::string("{\"objects\": [\n  {\"name\": \"A\"}]}") + '\0' + "{\"objects\": 3"}},
+         "content/scenes/Level1.json: line 2, column 18: a NUL byte (a content file is text)"},
+        {"key given twice in one object",
+         {{"scenes/Level1.json", "{\"objects\": [\n  {\"name\": \"Box\", \"components\": [{\"type\": \"Probe\", \"count\": 1,\n"
+                                 "    \"count\": 2}]}]}"}},
+         "content/scenes/Level1.json: line 3, column 11: duplicate key \"count\" (a key appears once in an object)"},
         {"JSON nested too deep", {{"scenes/Level1.json", std::string(200, '[')}},
          "content/scenes/Level1.json: line 1, column 129: nested deeper than 128 levels"},
         {"scene is not an object", {{"scenes/Level1.json", "[]"}},

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "support/ParamNames.h"
 
 using namespace engine;
 
@@ -48,7 +49,11 @@ TEST_P(EulerRoundTrip, ReadsBackTheSameAngles) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(Vec3(0, 0, 0), Vec3(10, 20, 30), Vec3(350, 45, 300), Vec3(80, 180, 90),
                                            Vec3(300, 359, 1), Vec3(0, 270, 0), Vec3(0, 0, 180), Vec3(271, 90, 359),
-                                           Vec3(45, 135, 225), Vec3(0, 359.5f, 0)));
+                                           Vec3(45, 135, 225), Vec3(0, 359.5f, 0)),
+                         [](const auto& info) {
+                             const Vec3& v = info.param;
+                             return tt_test::numbersName({v.x, v.y, v.z});
+                         });
 
 TEST(Euler, OutOfRangeInputsReadBackWrappedOrAsTheSameRotation) {
     expectVec(toEuler(fromEuler(Vec3(-10, -20, -30))), Vec3(350, 340, 330), 2e-3f);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "support/ParamNames.h"
 
 using namespace engine;
 
@@ -31,7 +33,8 @@ TEST_P(FloatRangeEnds, LowestAndHighestDrawGiveTheEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, FloatRangeEnds,
                          ::testing::Values(FloatRange{0, 1}, FloatRange{0.1f, 0.7f}, FloatRange{-3.3f, 2.9f},
-                                           FloatRange{-1.5f, -0.25f}, FloatRange{4, 4}, FloatRange{1e-3f, 1e6f}));
+                                           FloatRange{-1.5f, -0.25f}, FloatRange{4, 4}, FloatRange{1e-3f, 1e6f}),
+                         [](const auto& info) { return tt_test::numbersName({info.param.a, info.param.b}); });
 
 TEST(Random, UnitValueCoversZeroToOne) {
     EXPECT_EQ(Random::unitFromRaw(kLowest), 0.0f);
@@ -97,7 +100,37 @@ TEST(Random, SameSeedSameDraws) {
     EXPECT_EQ(engine::random().range(-5, 5), fresh.range(-5, 5));
 }
 
+// Every bit of the seed counts: seeds that agree in their low 32 bits, or that fold onto each other
+// when the halves are mixed, give different draws.
+TEST(Random, EverySeedBitCounts) {
+    auto draws = [](uint64_t seed) {
+        Random r(seed);
+        std::vector<int> d;
+        for (int i = 0; i < 8; ++i) d.push_back(r.range(0, 1 << 30));
+        return d;
+    };
+    const uint64_t all = ~uint64_t{0};
+    const std::vector<uint64_t> seeds = {0, 1, 4294967296ull, 4294967297ull, all, all - 1, 0xFFFFFFFF00000000ull,
+                                         0x8000000000000000ull, 0x00000000FFFFFFFFull};
+    std::set<std::vector<int>> seen;
+    for (uint64_t seed : seeds) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(draws(seed), draws(seed)) << "the same seed gives the same draws";
+        EXPECT_TRUE(seen.insert(draws(seed)).second) << "another seed gave the same draws";
+    }
+}
+
+// The generator is the standard's mt19937_64, whose 10000th output from seed 5489 the standard gives:
+// the draws are the same on every standard library.
+TEST(Random, TheGeneratorIsTheStandardOne) {
+    Random r(5489);
+    for (int i = 1; i < 10000; ++i) r.value();
+    const uint64_t tenThousandth = 9981545732273789042ull;
+    EXPECT_EQ(r.value(), Random::unitFromRaw(static_cast<uint32_t>(tenThousandth >> 32)));
+}
+
 struct HsvCase {
+    const char* name;
     float h, s, v;
     Color expected;
 };
@@ -114,18 +147,19 @@ TEST_P(HsvToRgb, KnownColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HsvToRgb,
-                         ::testing::Values(HsvCase{0, 1, 1, {1, 0, 0, 1}},             // red
-                                           HsvCase{1.0f / 6, 1, 1, {1, 1, 0, 1}},      // yellow
-                                           HsvCase{1.0f / 3, 1, 1, {0, 1, 0, 1}},      // green
-                                           HsvCase{0.5f, 1, 1, {0, 1, 1, 1}},          // cyan
-                                           HsvCase{2.0f / 3, 1, 1, {0, 0, 1, 1}},      // blue
-                                           HsvCase{5.0f / 6, 1, 1, {1, 0, 1, 1}},      // magenta
-                                           HsvCase{1, 1, 1, {1, 0, 0, 1}},             // hue wraps round
-                                           HsvCase{-1.0f / 3, 1, 1, {0, 0, 1, 1}},     // from below too
-                                           HsvCase{0.42f, 0, 1, {1, 1, 1, 1}},         // white
-                                           HsvCase{0.42f, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},  // grey
-                                           HsvCase{0.7f, 1, 0, {0, 0, 0, 1}},          // black
-                                           HsvCase{0.25f, 0.5f, 0.8f, {0.6f, 0.8f, 0.4f, 1}},
-                                           HsvCase{0.95f, 0.8f, 0.9f, {0.9f, 0.18f, 0.396f, 1}}));
+                         ::testing::Values(HsvCase{"Red", 0, 1, 1, {1, 0, 0, 1}},
+                                           HsvCase{"Yellow", 1.0f / 6, 1, 1, {1, 1, 0, 1}},
+                                           HsvCase{"Green", 1.0f / 3, 1, 1, {0, 1, 0, 1}},
+                                           HsvCase{"Cyan", 0.5f, 1, 1, {0, 1, 1, 1}},
+                                           HsvCase{"Blue", 2.0f / 3, 1, 1, {0, 0, 1, 1}},
+                                           HsvCase{"Magenta", 5.0f / 6, 1, 1, {1, 0, 1, 1}},
+                                           HsvCase{"HueWrapsRound", 1, 1, 1, {1, 0, 0, 1}},
+                                           HsvCase{"HueWrapsFromBelow", -1.0f / 3, 1, 1, {0, 0, 1, 1}},
+                                           HsvCase{"White", 0.42f, 0, 1, {1, 1, 1, 1}},
+                                           HsvCase{"Grey", 0.42f, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+                                           HsvCase{"Black", 0.7f, 1, 0, {0, 0, 0, 1}},
+                                           HsvCase{"PaleGreen", 0.25f, 0.5f, 0.8f, {0.6f, 0.8f, 0.4f, 1}},
+                                           HsvCase{"Pink", 0.95f, 0.8f, 0.9f, {0.9f, 0.18f, 0.396f, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

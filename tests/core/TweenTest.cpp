@@ -7,6 +7,7 @@
 
 #include "Recorder.h"
 #include "engine/tween/TweenManager.h"
+#include "support/ParamNames.h"
 
 using namespace engine;
 using tt_test::HookLog;
@@ -212,7 +213,14 @@ TEST_P(IntTween, EasedValueIsRoundedToTheNearestInteger) {
         EXPECT_LE(std::abs(seen[i] - seen[i - 1]), std::abs(c.to - c.from) / 30 + 1) << "no jumps";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntTween, ::testing::Values(IntCase{0, 10}, IntCase{7, -13}, IntCase{100, 103}));
+INSTANTIATE_TEST_SUITE_P(Cases, IntTween, ::testing::Values(IntCase{0, 10}, IntCase{7, -13}, IntCase{100, 103}),
+                         [](const auto& info) {
+                             std::string name = "From";
+                             name += tt_test::numberName(info.param.from);
+                             name += "To";
+                             name += tt_test::numberName(info.param.to);
+                             return name;
+                         });
 
 TEST_F(Tweens, IntTweenRoundsHalfAwayFromZero) {
     int up = 0, down = 0;

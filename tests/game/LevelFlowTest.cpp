@@ -65,6 +65,37 @@ TEST(LevelFlow, TheSavedProgressChoosesTheScene) {
     }
 }
 
+// The program's --scene: the start scene plays the named level instead of the saved one, and the save
+// stays as it was until a level is won.
+TEST(LevelFlow, ALevelAskedForBeforeTheFirstFramePlaysInsteadOfTheSavedOne) {
+    LevelWorld w;
+    w.settings->setInt("Level", 1);
+    w.settings->setInt("Levels_Played", 4);
+    w.start();
+    w.levels()->StartAtLevel(3);
+    w.frame();
+    EXPECT_EQ(w.engine.activeSceneIndex(), 3);
+    EXPECT_EQ(w.levels()->currentLevel, 3);
+    EXPECT_EQ(w.levels()->levelsPlayed, 4);
+    ASSERT_EQ(w.events().size(), 1u);
+    EXPECT_EQ(w.events()[0].params, levelStart(3));
+    EXPECT_EQ(w.settings->getInt("Level"), 1);
+    EXPECT_EQ(w.settings->getInt("Levels_Played"), 4);
+}
+
+// The launch check refuses such content; a start scene whose hub is gone all the same loads nothing
+// and says so, instead of calling through a null hub.
+TEST(LevelFlow, WithoutAHubTheFirstFrameLoadsNoLevel) {
+    LevelWorld w;
+    w.start();
+    w.engine.destroyImmediate(*w.engine.find("GameManager"));
+    ASSERT_EQ(w.hub(), nullptr);
+    w.frame();
+    EXPECT_EQ(w.engine.activeSceneIndex(), 0);
+    EXPECT_TRUE(w.events().empty());
+    EXPECT_EQ(w.linesContaining("no GameManager: level 1 is not started"), 1u);
+}
+
 TEST(LevelFlow, ASavedLevelPastTheBuildPlaysTheLastLevelAndWritesNothing) {
     LevelWorld w;  // scenes 0 .. 3
     w.settings->setInt("Level", 9);

@@ -74,8 +74,9 @@ TEST(VehicleAutopilot, TheSameSeedGivesTheSameFinger) {
 
 TEST(VehicleAutopilot, ChangesLaneAwayFromSomethingSolidAhead) {
     // The same seed with and without a parked box in the van's lane 60 units ahead: only the box
-    // sends it to the other lane.
-    for (uint64_t seed : {2u, 3u}) {
+    // sends it to the other lane. Seeds 2 and 8 keep their lane over this stretch of clear road, one
+    // in the right lane and one in the left.
+    for (uint64_t seed : {2u, 8u}) {
         for (bool blocked : {false, true}) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << (blocked ? ", blocked" : ", clear"));
             PilotedVan p(seed);

@@ -103,6 +103,23 @@ TEST(Screenshot, RefusesPathsThatAreNotPngFilesInAFolderThatExists) {
     EXPECT_FALSE(writePng("", pixel, 1, 1, error));
     EXPECT_FALSE(writePng(dir / "shot.png", pixel, 2, 2, error)) << "fewer pixels than the size says";
     EXPECT_TRUE(writePng(dir / "render_one_pixel.png", pixel, 1, 1, error)) << error;
+    EXPECT_TRUE(checkPngPath(dir / "render_one_pixel.png", error));
+    EXPECT_FALSE(checkPngPath(dir, error)) << "not a .png name";
+    std::filesystem::create_directories(dir / "folder.png");
+    EXPECT_FALSE(checkPngPath(dir / "folder.png", error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+}
+
+// A disk too full for the file: the write is reported as failed, not taken as done.
+TEST(Screenshot, AFailedWriteIsReported) {
+    std::vector<uint8_t> pixel{10, 20, 30, 255};
+    std::string error;
+    const std::filesystem::path full = std::filesystem::path(TT_TEST_BINARY_DIR) / "full_disk.png";
+    std::filesystem::remove(full);
+    std::filesystem::create_symlink("/dev/full", full);  // every write fails with "no space left"
+    EXPECT_FALSE(writePng(full, pixel, 1, 1, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    std::filesystem::remove(full);
 }
 
 }  // namespace

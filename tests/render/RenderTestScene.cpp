@@ -6,6 +6,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/Window.h"
+#include "support/GlContext.h"
 
 namespace rendertest {
 
@@ -76,7 +77,7 @@ void RenderTest::SetUp() {
     options.hidden = true;
     options.vsync = false;
     renderer_ = RenderSystem::install(*engine_, options);
-    if (!renderer_) GTEST_SKIP() << "no OpenGL context can be had here (no display and no EGL): render tests skipped";
+    TT_REQUIRE_GL_CONTEXT(renderer_, "the render tests");
 }
 
 void RenderTest::TearDown() { engine_.reset(); }

@@ -4,6 +4,7 @@
 
 #include "RenderTestScene.h"
 #include "engine/render/Window.h"
+#include "support/GlContext.h"
 
 namespace rendertest {
 namespace {
@@ -184,7 +185,7 @@ TEST(SceneRenderGles, TheShadersStayInTheGlEs3Subset) {
     options.vsync = false;
     options.glesOnly = true;
     RenderSystem* rs = RenderSystem::install(e, options);
-    if (!rs) GTEST_SKIP() << "no OpenGL ES 3.0 context can be had here";
+    TT_REQUIRE_GL_CONTEXT(rs, "the OpenGL ES 3.0 test");
     ASSERT_TRUE(rs->window().isGles());
     GameObject& cam = e.createObject("Camera");
     cam.transform().setPosition(Vec3(0, 7, -9));

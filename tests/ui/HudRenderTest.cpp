@@ -22,6 +22,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldLabel.h"
+#include "support/GlContext.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
         options.hidden = true;
         options.vsync = false;
         render = RenderSystem::install(*engine, options);
-        if (!render) GTEST_SKIP() << "no OpenGL context can be had here (no display and no EGL): HUD render test skipped";
+        TT_REQUIRE_GL_CONTEXT(render, "the HUD render test");
         ui = UiSystem::install(*engine, *render);
         ASSERT_NE(ui, nullptr);
 
@@ -185,11 +186,11 @@ TEST_P(HudRender, SliderFillsToItsValueAndTheFloatingLabelSitsOnItsPoint) {
     EXPECT_GT(f.count(around, density(), isGreen), 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(PortraitSizes, HudRender, ::testing::Values(Vec2(540, 960), Vec2(720, 1280)),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+std::string sizeName(const ::testing::TestParamInfo<Vec2>& info) {
+    return std::to_string(static_cast<int>(info.param.x)) + "x" + std::to_string(static_cast<int>(info.param.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(PortraitSizes, HudRender, ::testing::Values(Vec2(540, 960), Vec2(720, 1280)), sizeName);
 
 }  // namespace
 
@@ -222,6 +223,6 @@ TEST_P(HudDebugView, PointerImageReplacesTheSystemPointer) {
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reference, HudDebugView, ::testing::Values(Vec2(540, 960)));
+INSTANTIATE_TEST_SUITE_P(Reference, HudDebugView, ::testing::Values(Vec2(540, 960)), sizeName);
 
 }  // namespace
