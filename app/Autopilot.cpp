@@ -8,6 +8,7 @@
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
+#include "rewind/TimeManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -58,6 +59,10 @@ engine::PointerSample Autopilot::sample() {
         framesToLaneChange_ = random_.range(kMinFramesPerLane, kMaxFramesPerLane);
     }
     if (!vanStarted_ && ++framesWaited_ < kPressDelayFrames) return s;
+    if (liftForRewindTap()) {
+        held_ = false;
+        return s;
+    }
 
     s.pressed = !held_;
     held_ = true;
@@ -71,10 +76,22 @@ engine::PointerSample Autopilot::sample() {
 bool Autopilot::levelFinished() const {
     GameManager* hub = GameManager::Instance();
     PlayerController* van = currentVan();
+    if (van && vanStarted_ && van->crashCounts.wrecked) return true;  // only a restart is left
     if (!hub || !hub->storeSpawned || !van || !vanStarted_) return false;
     if (!van->move) return true;  // parked
     RoadGeneratorDynamic* road = hub->roadGenerator.get();
     return road && van->transform().position().z >= road->newSpawnPos.z;
+}
+
+bool Autopilot::liftForRewindTap() {
+    GameManager* hub = GameManager::Instance();
+    const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
+    if (!time || !time->rewindStarted) {
+        playbackFrames_ = 0;
+        return false;
+    }
+    // Up for one frame, so that the next frame's press is the tap that ends the playback.
+    return ++playbackFrames_ == kRewindTapFrames;
 }
 
 float Autopilot::steerTowardLane(const PlayerController& van) {
