@@ -20,7 +20,7 @@ inline int framesOf(float seconds) { return static_cast<int>(seconds / kStep + 0
 
 class RewindWorld : public vehicletest::VehicleWorld {
 public:
-    explicit RewindWorld(bool withManager = true) {
+    explicit RewindWorld(bool withManager = true, uint64_t seed = 1) : VehicleWorld(seed) {
         if (withManager) manager = &engine.createObject("TimeManager").addComponent<TimeManager>();
     }
 
