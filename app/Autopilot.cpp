@@ -30,7 +30,7 @@ PlayerController* currentVan() {
 /// Every layer except the road's and the van's own (by the names the build list gives them).
 engine::LayerMask obstacleLayers() {
     engine::LayerMask mask = engine::LayerMask::all();
-    if (auto* content = engine::currentEngine().subsystem<engine::ContentLibrary>()) {
+    if (auto* content = engine::Engine::current().subsystem<engine::ContentLibrary>()) {
         for (const char* name : {"Road", "Player"})
             if (int layer = content->layerByName(name); layer >= 0) mask.bits &= ~(1u << layer);
     }

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/content/Folders.h"
 #include "engine/render/Screenshot.h"
 
 namespace app {
@@ -70,22 +71,31 @@ std::optional<std::string> checkValues(const RawValues& raw, Options& out) {
 }  // namespace
 
 std::filesystem::path defaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "towertaxi";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "towertaxi";
+    std::string folder = engine::userDataFolder("towertaxi");
+    if (!folder.empty()) return std::filesystem::path(folder);
     return std::filesystem::current_path() / "save";
 }
 
-std::filesystem::path defaultContentDir(const char* argv0) {
+std::filesystem::path defaultContentDir() {
+    auto hasContent = [](const std::filesystem::path& dir) {
+        std::error_code ec;
+        return std::filesystem::exists(dir / "build.json", ec);
+    };
     std::error_code ec;
-    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
-    if (!ec) {
-        // An installed game keeps its content in ../share/towertaxi/content beside bin/.
-        auto installed = exe.parent_path().parent_path() / "share" / "towertaxi" / "content";
-        if (std::filesystem::exists(installed / "build.json")) return installed;
+    std::filesystem::path program = engine::programFolder();
+    if (!program.empty()) {
+        program = std::filesystem::weakly_canonical(program, ec);
+        // Installed: <prefix>/bin/towertaxi beside <prefix>/share/towertaxi/content.
+        if (auto installed = program.parent_path() / "share" / "towertaxi" / "content"; hasContent(installed))
+            return installed;
+        // A folder the program was unpacked into, or a build tree inside the source tree: the nearest
+        // content/ beside the program or above it.
+        for (std::filesystem::path dir = program; !dir.empty(); dir = dir.parent_path()) {
+            if (hasContent(dir / "content")) return dir / "content";
+            if (dir == dir.parent_path()) break;
+        }
     }
-    return TT_SOURCE_CONTENT_DIR;
+    return std::filesystem::current_path(ec) / "content";
 }
 
 std::optional<int> parseOptions(int argc, char** argv, Options& out, std::ostream& outStream, std::ostream& err) {
@@ -125,8 +135,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out, std::ostrea
         return 2;
     }
     out.saveDir = raw.saveDir.empty() ? defaultSaveDir() : std::filesystem::path(raw.saveDir);
-    out.contentDir = raw.contentDir.empty() ? defaultContentDir(argc > 0 ? argv[0] : nullptr)
-                                            : std::filesystem::path(raw.contentDir);
+    out.contentDir = raw.contentDir.empty() ? defaultContentDir() : std::filesystem::path(raw.contentDir);
     return std::nullopt;
 }
 

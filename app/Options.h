@@ -16,7 +16,7 @@ struct Options {
     std::optional<float> frameTime;      // seconds each frame counts; headless runs default to 1/60
     std::optional<std::filesystem::path> input;   // a pointer script (app/PointerScript.h) for the finger
     std::filesystem::path saveDir;       // filled with the per-user default when not given
-    std::filesystem::path contentDir;    // filled with the installed or source content/ when not given
+    std::filesystem::path contentDir;    // filled with defaultContentDir() when not given
     std::string scene;                   // empty: the build list's first scene
     bool summary = false;
     std::optional<std::filesystem::path> screenshot;
@@ -34,9 +34,12 @@ inline constexpr float kMaxFrameTime = 1.0f;
 /// on `err` naming the option and the value), or nothing to go on. Help goes to `out`.
 std::optional<int> parseOptions(int argc, char** argv, Options& out, std::ostream& outStream, std::ostream& err);
 
-/// The per-user save folder: $XDG_DATA_HOME/towertaxi, else ~/.local/share/towertaxi, else ./save.
+/// The per-user save folder SDL gives the game (engine::userDataFolder): on Linux
+/// $XDG_DATA_HOME/towertaxi, else ~/.local/share/towertaxi; ./save when there is none.
 std::filesystem::path defaultSaveDir();
-/// The content folder next to the installed program, else the source tree's.
-std::filesystem::path defaultContentDir(const char* argv0);
+/// The content folder found from where the program is (never from where it was built): an installed
+/// program's ../share/towertaxi/content, else the nearest content/ beside the program or above it
+/// (a build tree inside the source tree), else ./content.
+std::filesystem::path defaultContentDir();
 
 }  // namespace app

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Autopilot.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    engine::Json out = engine::Json::object();
+    nlohmann::json out = nlohmann::json::object();
     game::addGameFigures(e, out);
     out["level"] = args.level;
     out["frames"] = frames;

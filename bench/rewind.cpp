@@ -30,6 +30,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/store/Settings.h"
 #include "game/GameManager.h"
@@ -64,11 +65,10 @@ double threadCpuSeconds() {
 class CarMover : public engine::Behaviour {
 public:
     float speed = 15;
-    static void describe(engine::Fields<CarMover>&) {}
     void OnFrame() override {
-        const TimeManager* time = GameManager::Instance() ? GameManager::Instance()->timeManager.get() : nullptr;
-        if (time && time->isRewinding) return;  // switched off during a rewind, as the traffic is
-        transform().setPosition(transform().position() + engine::Vec3(0, 0, speed * engine::gameTime().deltaTime()));
+        const TimeManager* rewind = GameManager::Instance() ? GameManager::Instance()->timeManager.get() : nullptr;
+        if (rewind && rewind->isRewinding) return;  // switched off during a rewind, as the traffic is
+        transform().setPosition(transform().position() + engine::Vec3(0, 0, speed * time().deltaTime()));
     }
 };
 

@@ -4,38 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/store/AnalyticsOutbox.h"
 #include "engine/store/Settings.h"
-#include "hud/UI_Manager.h"
-#include "peeps/NavigatioManager.h"
-#include "peeps/PeepManager.h"
-#include "peeps/PopUpManager.h"
-#include "rewind/TimeManager.h"
-#include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
-#include "vehicle/PlayerController.h"
 
 engine::Ref<GameManager> GameManager::instance_;
-
-void GameManager::describe(engine::Fields<GameManager>& f) {
-    f.field("playerController", &GameManager::playerController)
-        .field("roadGenerator", &GameManager::roadGenerator)
-        .field("trafficManager", &GameManager::trafficManager)
-        .field("timeManager", &GameManager::timeManager)
-        .field("peepManager", &GameManager::peepManager)
-        .field("uiManager", &GameManager::uiManager)
-        .field("navManager", &GameManager::navManager)
-        .field("popUpManager", &GameManager::popUpManager)
-        .field("cash", &GameManager::cash)
-        .field("storeSpawned", &GameManager::storeSpawned);
-}
 
 void GameManager::OnCreate() {
     engine().keepAcrossLoads(gameObject());
     if (!instance_)
         instance_ = this;
     else
-        engine().destroy(gameObject());  // a duplicate: the registered hub stays as it is
+        destroy(gameObject());  // a duplicate: the registered hub stays as it is
     cash = engine::settings().getInt("cash");
-    engine().time().setTargetFrameRate(60);
+    time().setTargetFrameRate(60);
 }
 
 void GameManager::StartGame() {
@@ -52,7 +32,7 @@ void GameManager::PrepareForFinish() {
 }
 
 void GameManager::SendEvent(const std::string& eventName, const std::map<std::string, EventValue>& parameters) {
-    engine::Json params = engine::Json::object();
+    nlohmann::json params = nlohmann::json::object();
     for (const auto& [key, value] : parameters)
         std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
     engine::analytics().report(eventName, params);

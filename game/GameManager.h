@@ -2,6 +2,7 @@
 // The game hub: the one object that outlives every scene load and through which the behaviours of a
 // level find each other. It holds the registry of the level's managers (each writes itself in when it
 // is created; the hub never owns them), the player's cash and the flag that the level's end is near.
+// Behaviours reach it through game/Hub.h.
 #include <map>
 #include <string>
 #include <variant>
@@ -20,19 +21,18 @@ class PopUpManager;
 
 class GameManager : public engine::Behaviour {
 public:
+    TT_COMPONENT(GameManager);
     // Registry of the current level scene's managers (non-owning; empty once a manager is destroyed).
-    engine::Ref<PlayerController> playerController;
-    engine::Ref<RoadGeneratorDynamic> roadGenerator;
-    engine::Ref<TrafficManager> trafficManager;
-    engine::Ref<TimeManager> timeManager;
-    engine::Ref<PeepManager> peepManager;
-    engine::Ref<UI_Manager> uiManager;
-    engine::Ref<NavigatioManager> navManager;
-    engine::Ref<PopUpManager> popUpManager;
-    int cash = 0;               // the player's money; saved to "cash" only when a level is won
-    bool storeSpawned = false;  // the level's store has been placed; cleared before every scene load
-
-    static void describe(engine::Fields<GameManager>& f);
+    TT_FIELD(engine::Ref<PlayerController>, playerController);
+    TT_FIELD(engine::Ref<RoadGeneratorDynamic>, roadGenerator);
+    TT_FIELD(engine::Ref<TrafficManager>, trafficManager);
+    TT_FIELD(engine::Ref<TimeManager>, timeManager);
+    TT_FIELD(engine::Ref<PeepManager>, peepManager);
+    TT_FIELD(engine::Ref<UI_Manager>, uiManager);
+    TT_FIELD(engine::Ref<NavigatioManager>, navManager);
+    TT_FIELD(engine::Ref<PopUpManager>, popUpManager);
+    TT_FIELD(int, cash) = 0;               // the player's money; saved to "cash" only when a level is won
+    TT_FIELD(bool, storeSpawned) = false;  // the level's store has been placed; cleared before every scene load
 
     /// The single live hub, or nullptr (none created yet, or the registered one was destroyed).
     static GameManager* Instance() { return instance_.get(); }

@@ -1,12 +1,18 @@
 #include "game/GameTypes.h"
 
+// The registering file sees every field's and every requirement's type complete.
 #include "engine/content/Registry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
 #include "hud/SimpleFollow.h"
 #include "hud/UI_Manager.h"
 #include "peeps/NavigatioManager.h"
+#include "peeps/Peep.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "rewind/TimeBody.h"
@@ -25,26 +31,28 @@
 namespace game {
 
 void registerGameTypes(engine::Registry& r) {
-    r.add<GameManager>("GameManager");
-    r.add<LevelManager>("LevelManager");
-    r.add<SocialInit>("SocialInit");
-    r.add<PlayerController>("PlayerController");
-    r.add<Wheel>("Wheel");
-    r.add<RoadDetector>("RoadDetector");
-    r.add<CurbDetector>("CurbDetector");
-    r.add<CargoManager>("CargoManager");
-    r.add<SimpleFollow>("SimpleFollow");
-    r.add<RoadGeneratorDynamic>("RoadGeneratorDynamic");
-    r.add<RoadEraser>("RoadEraser");
-    r.add<EnvironmentManager>("EnvironmentManager");
-    r.add<TrafficManager>("TrafficManager");
-    r.add<TimeManager>("TimeManager");
-    r.add<TimeBody>("TimeBody");
-    r.add<ParkZone>("ParkZone");
-    r.add<PeepManager>("PeepManager");
-    r.add<UI_Manager>("UI_Manager");
-    r.add<NavigatioManager>("NavigatioManager");
-    r.add<PopUpManager>("PopUpManager");
+    if (r.has<GameManager>()) return;  // the whole set is registered at once
+    r.add<GameManager>();
+    r.add<LevelManager>();
+    r.add<SocialInit>();
+    r.add<PlayerController>();
+    r.add<Wheel>();
+    r.add<RoadDetector>();
+    r.add<CurbDetector>();
+    r.add<CargoManager>();
+    r.add<SimpleFollow>();
+    r.add<RoadGeneratorDynamic>();
+    r.add<RoadEraser>();
+    r.add<EnvironmentManager>();
+    r.add<TrafficManager>();
+    r.add<TimeManager>();
+    r.add<TimeBody>();
+    r.add<ParkZone>();
+    r.add<PeepManager>();
+    r.add<Peep>();
+    r.add<UI_Manager>();
+    r.add<NavigatioManager>();
+    r.add<PopUpManager>();
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "engine/content/ContentLibrary.h"
+
 namespace game {
 
 namespace {

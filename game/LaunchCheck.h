@@ -4,8 +4,11 @@
 //   - the build list names at least one level scene after the start scene;
 //   - the start scene holds a live GameManager and a live LevelManager (on an active object, the
 //     component enabled; on the scene's objects or inside the templates they are instances of).
-#include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentResult.h"
+
+namespace engine {
+class ContentLibrary;
+}  // namespace engine
 
 namespace game {
 

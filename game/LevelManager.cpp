@@ -4,23 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/store/Settings.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "game/Saturating.h"
 
 engine::Ref<LevelManager> LevelManager::instance_;
-
-void LevelManager::describe(engine::Fields<LevelManager>& f) {
-    f.field("currentLevel", &LevelManager::currentLevel)
-        .field("levelsPlayed", &LevelManager::levelsPlayed)
-        .field("scenes", &LevelManager::scenes)
-        .command("RestartScene", &LevelManager::RestartScene)
-        .command("LoadNextScene", &LevelManager::LoadNextScene);
-}
 
 void LevelManager::OnCreate() {
     engine().keepAcrossLoads(gameObject());
     if (instance_) {
         // A duplicate never becomes live, so its first frame (which would load a scene) never runs.
-        engine().destroy(gameObject());
+        destroy(gameObject());
         return;
     }
     instance_ = this;
@@ -59,21 +52,21 @@ void LevelManager::OnFirstFrame() {
 }
 
 void LevelManager::RestartScene() {
-    GameManager* hub = GameManager::Instance();
-    hub->cash = engine::settings().getInt("cash");
-    hub->storeSpawned = false;
+    GameManager& h = hub();
+    h.cash = engine::settings().getInt("cash");
+    h.storeSpawned = false;
     engine().loadScene(engine().activeSceneName());
 }
 
 void LevelManager::LoadNextScene() {
-    GameManager* hub = GameManager::Instance();
-    hub->SendLevelEnd(currentLevel, true);
+    GameManager& h = hub();
+    h.SendLevelEnd(currentLevel, true);
     if (currentLevel < engine().sceneCountInBuild() - 1) ++currentLevel;
     levelsPlayed = game::addSaturating(levelsPlayed, 1);
     auto& settings = engine::settings();
     settings.setInt("Level", currentLevel);
     settings.setInt("Levels_Played", levelsPlayed);
-    hub->storeSpawned = false;
-    hub->SendLevelStart(currentLevel);
+    h.storeSpawned = false;
+    h.SendLevelStart(currentLevel);
     engine().loadScene(currentLevel);
 }

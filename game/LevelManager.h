@@ -9,11 +9,10 @@
 
 class LevelManager : public engine::Behaviour {
 public:
-    int currentLevel = 0;              // build index of the level scene being played (1 or more once started)
-    int levelsPlayed = 0;              // levels played so far, the current one included
-    std::vector<std::string> scenes;   // authored list of level names; nothing reads it
-
-    static void describe(engine::Fields<LevelManager>& f);
+    TT_COMPONENT(LevelManager);
+    TT_FIELD(int, currentLevel) = 0;             // build index of the level scene being played (1 or more once started)
+    TT_FIELD(int, levelsPlayed) = 0;             // levels played so far, the current one included
+    TT_FIELD(std::vector<std::string>, scenes);  // authored list of level names; nothing reads it
 
     static LevelManager* Instance() { return instance_.get(); }
 
@@ -22,8 +21,10 @@ public:
 
     /// Reloads the current level with the cash of the last save.
     void RestartScene();
+    TT_COMMAND(RestartScene);
     /// Records the won level and loads the next (the last level is played again at the end of the build).
     void LoadNextScene();
+    TT_COMMAND(LoadNextScene);
     /// Before the first frame: play this build index (1 or more) instead of the saved level, as a
     /// developer's --scene asks. The saved progress stays as it is until a level is won.
     void StartAtLevel(int buildIndex) { startLevel_ = buildIndex; }

@@ -1,6 +1,7 @@
 #include "game/RunSummary.h"
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,7 +15,7 @@ namespace game {
 
 namespace {
 
-engine::Json vehicleFigures(const GameManager* hub) {
+nlohmann::json vehicleFigures(const GameManager* hub) {
     const PlayerController* vehicle = hub ? hub->playerController.get() : nullptr;
     if (!vehicle) return nullptr;
     engine::Vec3 p = vehicle->transform().position();
@@ -23,7 +24,7 @@ engine::Json vehicleFigures(const GameManager* hub) {
     return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"speed", speed}};
 }
 
-void addCrashFigures(const GameManager* hub, engine::Json& summary) {
+void addCrashFigures(const GameManager* hub, nlohmann::json& summary) {
     const PlayerController* vehicle = hub ? hub->playerController.get() : nullptr;
     const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
     const PlayerController::CrashCounts crash = vehicle ? vehicle->crashCounts : PlayerController::CrashCounts{};
@@ -33,7 +34,7 @@ void addCrashFigures(const GameManager* hub, engine::Json& summary) {
     summary["rewindsCutShort"] = rewinds.rewindsCutShort;
     summary["wrecked"] = crash.wrecked;
     summary["parked"] = crash.parked;
-    summary["fluxCharge"] = time ? engine::Json(time->fluxCharge) : engine::Json(nullptr);
+    summary["fluxCharge"] = time ? nlohmann::json(time->fluxCharge) : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ size_t sceneryAlive(const engine::Engine& engine) {
     return alive;
 }
 
-void addGameFigures(engine::Engine& engine, engine::Json& summary) {
+void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     const GameManager* hub = GameManager::Instance();
     const LevelManager* levels = LevelManager::Instance();
     const RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;

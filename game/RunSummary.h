@@ -4,7 +4,7 @@
 // alive (the pool and the eraser keep these bounded whatever the level's length).
 #include <cstddef>
 
-#include "engine/content/Fields.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine { class Engine; }
 
@@ -21,7 +21,7 @@ namespace game {
 ///   "crashes"        the van's contacts that counted as a crash; "wrecked", "parked" how its drive ended
 ///   "rewinds", "rewindsCutShort"   rewind sequences started, and playbacks a tap ended early
 ///   "fluxCharge"     the time manager's charge, 0..1 (null without a time manager)
-void addGameFigures(engine::Engine& engine, engine::Json& summary);
+void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".
 size_t sceneryAlive(const engine::Engine& engine);

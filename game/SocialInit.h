@@ -5,7 +5,7 @@
 
 class SocialInit : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<SocialInit>&) {}
+    TT_COMPONENT(SocialInit);
 
     void OnCreate() override;
 };

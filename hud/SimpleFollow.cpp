@@ -1,9 +1,5 @@
 #include "hud/SimpleFollow.h"
 
-void SimpleFollow::describe(engine::Fields<SimpleFollow>& f) {
-    f.field("objectToFollow", &SimpleFollow::objectToFollow).field("newVector", &SimpleFollow::newVector);
-}
-
 void SimpleFollow::OnFirstFrame() { newVector = transform().position(); }
 
 void SimpleFollow::OnFrame() {

@@ -8,10 +8,9 @@
 
 class SimpleFollow : public engine::Behaviour {
 public:
-    engine::Ref<engine::Transform> objectToFollow;  // the target followed (the van)
-    engine::Vec3 newVector{0, 0, 0};                // world position written each frame; own position at first frame
-
-    static void describe(engine::Fields<SimpleFollow>& f);
+    TT_COMPONENT(SimpleFollow);
+    TT_FIELD(engine::Ref<engine::Transform>, objectToFollow);  // the target followed (the van)
+    TT_FIELD(engine::Vec3, newVector){0, 0, 0};  // world position written each frame; own position at first frame
 
     void OnFirstFrame() override;
     void OnFrame() override;

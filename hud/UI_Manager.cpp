@@ -1,15 +1,8 @@
 #include "hud/UI_Manager.h"
 
-#include "game/GameManager.h"
+#include "game/Hub.h"
 
-void UI_Manager::describe(engine::Fields<UI_Manager>& f) {
-    f.field("tutorialCanvas", &UI_Manager::tutorialCanvas)
-        .command("DisableTutorialCanv", &UI_Manager::DisableTutorialCanv);
-}
-
-void UI_Manager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->uiManager = this;
-}
+void UI_Manager::OnCreate() { registerInHub(*this); }
 
 void UI_Manager::DisableTutorialCanv() {
     if (engine::GameObject* canvas = tutorialCanvas.get()) canvas->setActive(false);

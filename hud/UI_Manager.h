@@ -5,12 +5,12 @@
 
 class UI_Manager : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> tutorialCanvas;  // tutorial overlay of the first level
+    TT_COMPONENT(UI_Manager);
+    TT_FIELD(engine::Ref<engine::GameObject>, tutorialCanvas);  // tutorial overlay of the first level
 
-    static void describe(engine::Fields<UI_Manager>& f);
-
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 
     /// Hides the tutorial overlay.
     void DisableTutorialCanv();
+    TT_COMMAND(DisableTutorialCanv);
 };

@@ -1,7 +1,5 @@
 #include "peeps/NavigatioManager.h"
 
-#include "game/GameManager.h"
+#include "game/Hub.h"
 
-void NavigatioManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->navManager = this;
-}
+void NavigatioManager::OnCreate() { registerInHub(*this); }

@@ -5,7 +5,7 @@
 
 class NavigatioManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<NavigatioManager>&) {}
+    TT_COMPONENT(NavigatioManager);
 
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 };

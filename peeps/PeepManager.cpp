@@ -1,7 +1,5 @@
 #include "peeps/PeepManager.h"
 
-#include "game/GameManager.h"
+#include "game/Hub.h"
 
-void PeepManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->peepManager = this;
-}
+void PeepManager::OnCreate() { registerInHub(*this); }

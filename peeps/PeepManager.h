@@ -5,7 +5,7 @@
 
 class PeepManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<PeepManager>&) {}
+    TT_COMPONENT(PeepManager);
 
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 };

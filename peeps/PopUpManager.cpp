@@ -1,7 +1,5 @@
 #include "peeps/PopUpManager.h"
 
-#include "game/GameManager.h"
+#include "game/Hub.h"
 
-void PopUpManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->popUpManager = this;
-}
+void PopUpManager::OnCreate() { registerInHub(*this); }

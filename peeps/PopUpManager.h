@@ -5,7 +5,7 @@
 
 class PopUpManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<PopUpManager>&) {}
+    TT_COMPONENT(PopUpManager);
 
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 };

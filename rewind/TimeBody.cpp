@@ -3,26 +3,19 @@
 #include <algorithm>
 
 #include "engine/physics/Rigidbody.h"
-#include "engine/tween/TweenManager.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "rewind/TimeManager.h"
 #include "vehicle/PlayerController.h"
 
-void TimeBody::describe(engine::Fields<TimeBody>& f) {
-    f.field("isPlayer", &TimeBody::isPlayer)
-        .field("isRewinding", &TimeBody::isRewinding)
-        .field("isPaused", &TimeBody::isPaused)
-        .field("playerRB", &TimeBody::playerRB).hidden();
-}
-
 void TimeBody::OnFirstFrame() {
-    GameManager* hub = GameManager::Instance();
+    GameManager& h = hub();
     if (isPlayer) {
-        if (PlayerController* van = hub ? hub->playerController.get() : nullptr) playerRB = van->rb;
+        if (PlayerController* van = h.playerController.get()) playerRB = van->rb;
     }
     pointsInTime.clear();
     pointsInTimePhys.clear();
-    if (TimeManager* time = hub ? hub->timeManager.get() : nullptr) time->timeBodies.push_back(this);
+    if (TimeManager* manager = h.timeManager.get()) manager->timeBodies.push_back(this);
 }
 
 void TimeBody::OnPhysicsStep() {
@@ -33,10 +26,11 @@ void TimeBody::OnPhysicsStep() {
 }
 
 void TimeBody::OnDestroy() {
-    GameManager* hub = GameManager::Instance();
-    TimeManager* time = hub ? hub->timeManager.get() : nullptr;
-    if (!time) return;
-    auto& bodies = time->timeBodies;
+    // Also at the end of a scene or of the program, when the hub may be gone before this body.
+    GameManager* live = GameManager::Instance();
+    TimeManager* manager = live ? live->timeManager.get() : nullptr;
+    if (!manager) return;
+    auto& bodies = manager->timeBodies;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), engine::Ref<TimeBody>(this)), bodies.end());
 }
 
@@ -75,8 +69,7 @@ void TimeBody::RewindStep() {
 void TimeBody::StartRewind() {
     isRewinding = true;
     if (isPlayer) {
-        GameManager* hub = GameManager::Instance();
-        if (PlayerController* van = hub ? hub->playerController.get() : nullptr) van->StopSparks();
+        if (PlayerController* van = hub().playerController.get()) van->StopSparks();
         // A playback stopped before its first step leaves the van where it stands, moving as it
         // last moved, instead of sending it back to where an earlier rewind left it (or to the
         // world's origin, far behind on a road that has been cleared away).
@@ -86,7 +79,7 @@ void TimeBody::StartRewind() {
             lastPointPhys = PointInTimePhys(transform().position(), transform().rotation(), engine::Vec3(0, 0, 0),
                                             engine::Vec3(0, 0, 0));
     }
-    engine::rewindAndPauseTweens(transform());
+    rewindAndPauseTweens(transform());
 }
 
 void TimeBody::StopRewind() {

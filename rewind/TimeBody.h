@@ -17,18 +17,18 @@ namespace engine { class Rigidbody; }
 
 class TimeBody : public engine::Behaviour {
 public:
-    bool isPlayer = false;     // the van; false on traffic cars
-    bool isRewinding = false;  // playing the records back, one per physics step
-    bool isPaused = false;     // neither recording nor playing back: a rewind sequence has begun
-    engine::Ref<engine::Rigidbody> playerRB;  // the van's body (found at the first frame); none on a car
+    TT_COMPONENT(TimeBody);
+    TT_FIELD(bool, isPlayer) = false;     // the van; false on traffic cars
+    TT_FIELD(bool, isRewinding) = false;  // playing the records back, one per physics step
+    TT_FIELD(bool, isPaused) = false;     // neither recording nor playing back: a rewind sequence has begun
+    // The van's body (found at the first frame); none on a car.
+    TT_FIELD(engine::Ref<engine::Rigidbody>, playerRB, engine::Hidden{});
 
     // Run-time only, never saved: the records, newest first. The van fills only pointsInTimePhys, a
     // car only pointsInTime; the other ring stays empty and takes no storage.
     RecordRing<PointInTime> pointsInTime;
     RecordRing<PointInTimePhys> pointsInTimePhys;
     PointInTimePhys lastPointPhys;  // the van's record played back last: what the van resumes from
-
-    static void describe(engine::Fields<TimeBody>& f);
 
     void OnFirstFrame() override;    // finds the van's body, joins the time manager's list
     void OnPhysicsStep() override;   // one rewind step, else one record step unless paused

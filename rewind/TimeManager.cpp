@@ -1,8 +1,10 @@
 #include "rewind/TimeManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "game/CallIfPresent.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "hud/UI_Manager.h"
 #include "peeps/PeepManager.h"
 #include "rewind/TimeBody.h"
@@ -16,42 +18,24 @@ constexpr float kRechargeSeconds = 20;  // an empty charge refills in this much 
 constexpr float kSlowMotionScale = 0.2f;
 constexpr float kSlowMotionSeconds = 1;
 
-UI_Manager* Hud() {
-    GameManager* hub = GameManager::Instance();
-    return hub ? hub->uiManager.get() : nullptr;
-}
-
-PeepManager* Peeps() {
-    GameManager* hub = GameManager::Instance();
-    return hub ? hub->peepManager.get() : nullptr;
-}
+// The HUD and the peeps, when the level has them.
+UI_Manager* Hud() { return hub().uiManager.get(); }
+PeepManager* Peeps() { return hub().peepManager.get(); }
 
 }  // namespace
 
-void TimeManager::describe(engine::Fields<TimeManager>& f) {
-    using T = TimeManager;
-    f.field("rewindAvailable", &T::rewindAvailable)
-        .field("fixedDeltaTime", &T::fixedDeltaTime)
-        .field("fluxCharge", &T::fluxCharge)
-        .field("isRewinding", &T::isRewinding)
-        .field("rewindStarted", &T::rewindStarted)
-        .field("recharching", &T::recharching);
-}
+void TimeManager::OnCreate() { registerInHub(*this); }
 
-void TimeManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->timeManager = this;
-}
-
-void TimeManager::OnFirstFrame() { fixedDeltaTime = engine().time().fixedDeltaTime(); }
+void TimeManager::OnFirstFrame() { fixedDeltaTime = time().fixedDeltaTime(); }
 
 void TimeManager::OnFrame() {
-    engine::Time& time = engine().time();
-    const float step = fixedDeltaTime * time.timeScale();
-    if (time.fixedDeltaTime() != step) time.setFixedDeltaTime(step);
+    engine::Time& clock = time();
+    const float step = fixedDeltaTime * clock.timeScale();
+    if (clock.fixedDeltaTime() != step) clock.setFixedDeltaTime(step);
 
     if (recharching) {
         if (fluxCharge < 1) {
-            fluxCharge += time.deltaTime() / kRechargeSeconds;
+            fluxCharge += clock.deltaTime() / kRechargeSeconds;
         } else {
             recharching = false;
             fluxCharge = 1;
@@ -61,7 +45,7 @@ void TimeManager::OnFrame() {
         }
     }
 
-    if (rewindStarted && engine().input().pressedThisFrame()) {
+    if (rewindStarted && input().pressedThisFrame()) {
         stopAllRoutines();
         StopRewind();
     }
@@ -71,9 +55,9 @@ void TimeManager::OnDestroy() {
     // The slow motion (or a stop) belongs to this level: the next scene starts at normal speed
     // with the authored physics step, which its own manager then reads as its base.
     if (!hasStarted()) return;
-    engine::Time& time = engine().time();
-    time.setTimeScale(1);
-    if (fixedDeltaTime > 0) time.setFixedDeltaTime(fixedDeltaTime);
+    engine::Time& clock = time();
+    clock.setTimeScale(1);
+    if (fixedDeltaTime > 0) clock.setFixedDeltaTime(fixedDeltaTime);
 }
 
 void TimeManager::DoRewind() {
@@ -89,7 +73,7 @@ engine::Routine TimeManager::TimeRewind() {
     for (size_t i = 0; i < timeBodies.size(); ++i) {
         TimeBody* body = timeBodies[i].get();
         if (!body) continue;
-        if (!body->isPlayer) engine::killTweens(body->transform());
+        if (!body->isPlayer) killTweens(body->transform());
         body->isPaused = true;
     }
     TT_CALL_IF_PRESENT(Peeps(), StopPeeps);
@@ -100,9 +84,8 @@ engine::Routine TimeManager::TimeRewind() {
     rewindStarted = true;
     for (size_t i = 0; i < timeBodies.size(); ++i)
         if (TimeBody* body = timeBodies[i].get()) body->StartRewind();
-    tween = engine::tweenFloat([this] { return fluxCharge; }, [this](float v) { fluxCharge = v; }, 0, kPlaybackSeconds)
-                .onComplete([this] { fluxCharge = 0; })
-                .target(*this);
+    tween = tweenFloat([this] { return fluxCharge; }, [this](float v) { fluxCharge = v; }, 0, kPlaybackSeconds)
+                .onComplete([this] { fluxCharge = 0; });
     TT_CALL_IF_PRESENT(Peeps(), ReversePeeps);
     TT_CALL_IF_PRESENT(Hud(), ShowRewind);
 
@@ -125,23 +108,22 @@ void TimeManager::EndRewind() {
     TT_CALL_IF_PRESENT(Hud(), HideRewind);
     TT_CALL_IF_PRESENT(Hud(), TapToReleaseHide);
     TT_CALL_IF_PRESENT(Peeps(), ResumePeeps);
-    GameManager* hub = GameManager::Instance();
-    if (PlayerController* van = hub ? hub->playerController.get() : nullptr) van->crashed = false;
+    if (PlayerController* van = hub().playerController.get()) van->crashed = false;
     ResumeTime();
     recharching = true;
 }
 
 void TimeManager::ResumeTime() {
-    engine::Time& time = engine().time();
-    time.setTimeScale(kSlowMotionScale);
-    engine::tweenFloat([&time] { return time.timeScale(); }, [&time](float s) { time.setTimeScale(s); }, 1,
-                       kSlowMotionSeconds)
-        .onComplete([&time] { time.setTimeScale(1); })
-        .target(*this);
+    engine::Time& clock = time();
+    clock.setTimeScale(kSlowMotionScale);
+    // Tied to this manager: a level left in slow motion ends it (OnDestroy restores normal time).
+    tweenFloat([&clock] { return clock.timeScale(); }, [&clock](float s) { clock.setTimeScale(s); }, 1,
+               kSlowMotionSeconds)
+        .onComplete([&clock] { clock.setTimeScale(1); });
 }
 
 void TimeManager::StopTime() {
-    engine::Time& time = engine().time();
-    time.setTimeScale(0);
-    time.setFixedDeltaTime(fixedDeltaTime * time.timeScale());
+    engine::Time& clock = time();
+    clock.setTimeScale(0);
+    clock.setFixedDeltaTime(fixedDeltaTime * clock.timeScale());
 }

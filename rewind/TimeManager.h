@@ -22,23 +22,23 @@ class TimeBody;
 
 class TimeManager : public engine::Behaviour {
 public:
+    TT_COMPONENT(TimeManager);
     // Run-time only: every registered body, in the order they joined (each joins at its first frame).
     std::vector<engine::Ref<TimeBody>> timeBodies;
-    bool rewindAvailable = true;  // a crash now starts a rewind instead of wrecking the van
-    float fixedDeltaTime = 0;     // the authored physics step at time scale 1, seconds (read at the first frame)
-    float fluxCharge = 1;         // the flux charge, 0..1; 1 is full
-    bool isRewinding = false;     // a rewind sequence runs, from its first step to its end
-    bool rewindStarted = false;   // playback runs and a tap ends it
-    bool recharching = false;     // the charge is refilling
-    engine::TweenHandle tween;    // run-time only: the drain of the charge during playback
+    TT_FIELD(bool, rewindAvailable) = true;  // a crash now starts a rewind instead of wrecking the van
+    // The authored physics step at time scale 1, seconds (read at the first frame).
+    TT_FIELD(float, fixedDeltaTime, engine::Range{0, 1}) = 0;
+    TT_FIELD(float, fluxCharge, engine::Range{0, 1}) = 1;  // the flux charge; 1 is full
+    TT_FIELD(bool, isRewinding) = false;    // a rewind sequence runs, from its first step to its end
+    TT_FIELD(bool, rewindStarted) = false;  // playback runs and a tap ends it
+    TT_FIELD(bool, recharching) = false;    // the charge is refilling
+    engine::TweenHandle tween;  // run-time only: the drain of the charge during playback
 
     /// Run-time only: what the rewinds of this level did, for the run's summary.
     struct Counts {
         int rewinds = 0;          // rewind sequences started
         int rewindsCutShort = 0;  // playbacks a tap ended early
     } counts;
-
-    static void describe(engine::Fields<TimeManager>& f);
 
     void OnCreate() override;      // registers in the hub
     void OnFirstFrame() override;  // reads the authored physics step

@@ -2,30 +2,16 @@
 
 #include <limits>
 
-#include "engine/content/Instantiate.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
-void EnvironmentManager::describe(engine::Fields<EnvironmentManager>& f) {
-    f.field("prefabs", &EnvironmentManager::prefabs)
-        .field("spawnInterval", &EnvironmentManager::spawnInterval)
-        .field("spawnSpread", &EnvironmentManager::spawnSpread)
-        .field("randomSpread", &EnvironmentManager::randomSpread)
-        .field("chance", &EnvironmentManager::chance)
-        .field("spawnPoint", &EnvironmentManager::spawnPoint)
-        .field("initialSpawned", &EnvironmentManager::initialSpawned)
-        .field("player", &EnvironmentManager::player)
-        .field("offsetVector", &EnvironmentManager::offsetVector)
-        .field("EnviroHolder", &EnvironmentManager::EnviroHolder);
-}
-
 void EnvironmentManager::OnFirstFrame() {
-    EnviroHolder = &engine().createObject("EnviroHolder").transform();
-    if (GameManager* hub = GameManager::Instance())
-        if (PlayerController* vehicle = hub->playerController.get()) player = &vehicle->transform();
+    EnviroHolder = &createObject("EnviroHolder").transform();
+    if (PlayerController* vehicle = hub().playerController.get()) player = &vehicle->transform();
 
     if (spawnInterval > 0) {
         // The manager has not moved yet: its scene position marks the end of the fill.
@@ -54,24 +40,22 @@ void EnvironmentManager::OnFrame() {
 }
 
 void EnvironmentManager::SpawnSlot() {
-    auto& rng = engine().random();
+    auto& rng = random();
     if (rng.range(0.0f, 100.0f) < chance) SpawnPiece(-1);
     if (rng.range(0.0f, 100.0f) < chance) SpawnPiece(+1);
 }
 
 void EnvironmentManager::SpawnPiece(float side) {
-    auto& rng = engine().random();
+    auto& rng = random();
     float outward = rng.range(0.0f, randomSpread);
     float along = rng.range(-randomSpread, randomSpread);
     int index = rng.range(0, static_cast<int>(prefabs.size()));
     if (prefabs.empty()) return;  // content error: nothing to place (the draws keep their order)
     engine::Vec3 position(side * (spawnSpread + outward), spawnPoint.y, spawnPoint.z + along);
-    engine::instantiate(prefabs[static_cast<size_t>(index)], position, engine::identityRotation(),
-                        EnviroHolder.get());
+    instantiate(prefabs[static_cast<size_t>(index)], position, engine::identityRotation(), EnviroHolder.get());
 }
 
 float EnvironmentManager::levelLength() const {
-    GameManager* hub = GameManager::Instance();
-    RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;
+    RoadGeneratorDynamic* road = hub().roadGenerator.get();
     return road ? road->storeSpawnDistance : std::numeric_limits<float>::infinity();
 }

@@ -17,18 +17,18 @@ public:
     /// How far ahead of the vehicle the manager keeps itself (units along z).
     static constexpr float kLeadDistance = 100;
 
-    std::vector<engine::TemplateRef> prefabs;  // the scenery templates
-    float spawnInterval = 5;                   // distance along z between slots
-    float spawnSpread = 12;                    // least sideways distance of a piece from the centre line
-    float randomSpread = 2;                    // most extra outward distance, and most shift along z
-    float chance = 30;                         // percent chance (0..100) of a piece on each side of a slot
-    engine::Vec3 spawnPoint{0, 0, 0};          // the next slot: y is every piece's height, z the slot
-    bool initialSpawned = false;               // the first-frame fill has run
-    engine::Ref<engine::Transform> player;     // the vehicle's transform, from the hub on the first frame
-    engine::Vec3 offsetVector{0, 0, 0};        // the follow position: own x and y, z ahead of the vehicle
-    engine::Ref<engine::Transform> EnviroHolder;  // parent of every piece (the object "EnviroHolder")
-
-    static void describe(engine::Fields<EnvironmentManager>& f);
+    TT_COMPONENT(EnvironmentManager);
+    TT_FIELD(std::vector<engine::TemplateRef>, prefabs, engine::Range{0, 256});  // the scenery templates
+    TT_FIELD(float, spawnInterval, engine::Range{1, 1000}) = 5;  // distance along z between slots
+    TT_FIELD(float, spawnSpread, engine::Range{0, 1000}) = 12;   // least sideways distance of a piece from the centre line
+    TT_FIELD(float, randomSpread, engine::Range{0, 1000}) = 2;   // most extra outward distance, and most shift along z
+    TT_FIELD(float, chance, engine::Range{0, 100}) = 30;  // percent chance of a piece on each side of a slot
+    // The next slot: y is every piece's height, z the slot (each component within ±10000).
+    TT_FIELD(engine::Vec3, spawnPoint, engine::Range{-10000, 10000}){0, 0, 0};
+    TT_FIELD(bool, initialSpawned) = false;              // the first-frame fill has run
+    TT_FIELD(engine::Ref<engine::Transform>, player);    // the vehicle's transform, from the hub on the first frame
+    TT_FIELD(engine::Vec3, offsetVector){0, 0, 0};       // the follow position: own x and y, z ahead of the vehicle
+    TT_FIELD(engine::Ref<engine::Transform>, EnviroHolder);  // parent of every piece (the object "EnviroHolder")
 
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -1,19 +1,13 @@
 #include "road/RoadEraser.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
-void RoadEraser::describe(engine::Fields<RoadEraser>& f) {
-    f.field("offset", &RoadEraser::offset)
-        .field("player", &RoadEraser::player)
-        .field("offsetVector", &RoadEraser::offsetVector);
-}
-
 void RoadEraser::OnFirstFrame() {
-    if (GameManager* hub = GameManager::Instance()) player = hub->playerController;
+    player = hub().playerController;
     offsetVector = transform().position();
 }
 
@@ -27,17 +21,17 @@ void RoadEraser::OnFrame() {
 void RoadEraser::OnTriggerEnter(engine::Collider& other) { Erase(other.gameObject()); }
 
 void RoadEraser::Erase(engine::GameObject& hit) {
-    GameManager* hub = GameManager::Instance();
-    if (!hub || hub->storeSpawned) return;
+    GameManager& h = hub();
+    if (h.storeSpawned) return;
     engine::Transform* parent = hit.transform().parent();
 
     // Each test stands on its own: a collider that matches several gets every action.
     if (hit.compareTag("Road") && parent) {
-        if (RoadGeneratorDynamic* road = hub->roadGenerator.get()) road->DeSpawn(parent->gameObject());
+        if (RoadGeneratorDynamic* road = h.roadGenerator.get()) road->DeSpawn(parent->gameObject());
     }
     if (parent && parent->gameObject().compareTag("Car")) {
-        if (engine::Transform* car = parent->parent()) engine().destroy(car->gameObject());
+        if (engine::Transform* car = parent->parent()) destroy(car->gameObject());
     }
-    if (hit.compareTag("Enviro")) engine().destroy(hit);
-    if (hit.compareTag("Peep")) engine().destroy(hit);
+    if (hit.compareTag("Enviro")) destroy(hit);
+    if (hit.compareTag("Peep")) destroy(hit);
 }

@@ -12,11 +12,10 @@ class PlayerController;
 
 class RoadEraser : public engine::Behaviour {
 public:
-    float offset = 135;                      // distance behind the vehicle along z
-    engine::Ref<PlayerController> player;    // the vehicle, from the hub on the first frame
-    engine::Vec3 offsetVector{0, 0, 0};      // the eraser's world position: own x and y, z behind the vehicle
-
-    static void describe(engine::Fields<RoadEraser>& f);
+    TT_COMPONENT(RoadEraser);
+    TT_FIELD(float, offset, engine::Range{0, 10000}) = 135;  // distance behind the vehicle along z
+    TT_FIELD(engine::Ref<PlayerController>, player);         // the vehicle, from the hub on the first frame
+    TT_FIELD(engine::Vec3, offsetVector){0, 0, 0};  // the eraser's world position: own x and y, z behind the vehicle
 
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -1,33 +1,21 @@
 #include "road/RoadGeneratorDynamic.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
-#include "engine/content/Instantiate.h"
-#include "engine/core/Engine.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "vehicle/PlayerController.h"
 
-void RoadGeneratorDynamic::describe(engine::Fields<RoadGeneratorDynamic>& f) {
-    f.field("spawnDistance", &RoadGeneratorDynamic::spawnDistance)
-        .field("initialSpawnCount", &RoadGeneratorDynamic::initialSpawnCount)
-        .field("roadOffset", &RoadGeneratorDynamic::roadOffset)
-        .field("roadPrefab", &RoadGeneratorDynamic::roadPrefab)
-        .field("poolCapacity", &RoadGeneratorDynamic::poolCapacity)
-        .field("storeSpawnDistance", &RoadGeneratorDynamic::storeSpawnDistance)
-        .field("storePrefab", &RoadGeneratorDynamic::storePrefab)
-        .field("newSpawnPos", &RoadGeneratorDynamic::newSpawnPos);
-}
-
-void RoadGeneratorDynamic::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->roadGenerator = this;
-}
+void RoadGeneratorDynamic::OnCreate() { registerInHub(*this); }
 
 void RoadGeneratorDynamic::OnFirstFrame() {
     newSpawnPos = transform().position();
 
     SegmentPool::Actions actions;
     // A fresh segment comes at the template's own pose with no parent; Spawn places it.
-    actions.create = [this] { return engine::Ref<engine::GameObject>(engine::instantiate(roadPrefab)); };
+    actions.create = [this] { return engine::Ref<engine::GameObject>(instantiate(roadPrefab)); };
     actions.onGet = [](engine::Ref<engine::GameObject>& seg) {
         if (engine::GameObject* o = seg.get()) o->setActive(true);
     };
@@ -35,12 +23,15 @@ void RoadGeneratorDynamic::OnFirstFrame() {
         if (engine::GameObject* o = seg.get()) o->setActive(false);
     };
     actions.onDestroy = [this](engine::Ref<engine::GameObject>& seg) {
-        if (engine::GameObject* o = seg.get()) engine().destroy(*o);
+        if (engine::GameObject* o = seg.get()) destroy(*o);
     };
-    size_t capacity = poolCapacity > 0 ? static_cast<size_t>(poolCapacity) : 0;
-    _pool = std::make_unique<SegmentPool>(std::move(actions), capacity, kMaxIdleSegments);
+    // Code may have set the fields past their content ranges: the same bounds hold here.
+    const int capacity = std::clamp(poolCapacity, 0, kMaxIdleSegments);
+    _pool = std::make_unique<SegmentPool>(std::move(actions), static_cast<size_t>(capacity),
+                                          static_cast<size_t>(kMaxIdleSegments));
 
-    for (int i = 0; i < initialSpawnCount; ++i) Spawn();
+    const int initial = std::clamp(initialSpawnCount, 0, kMaxInitialSpawnCount);
+    for (int i = 0; i < initial; ++i) Spawn();
 
     startRoutine(SpawnRoutine());
 }
@@ -58,8 +49,7 @@ void RoadGeneratorDynamic::DeSpawn(engine::GameObject& obj) {
 }
 
 bool RoadGeneratorDynamic::vehicleDistance(float& distance) const {
-    GameManager* hub = GameManager::Instance();
-    PlayerController* vehicle = hub ? hub->playerController.get() : nullptr;
+    PlayerController* vehicle = hub().playerController.get();
     if (!vehicle) return false;
     distance = glm::distance(newSpawnPos, vehicle->transform().position());
     return true;
@@ -67,10 +57,12 @@ bool RoadGeneratorDynamic::vehicleDistance(float& distance) const {
 
 engine::Routine RoadGeneratorDynamic::SpawnRoutine() {
     while (newSpawnPos.z < storeSpawnDistance) {
+        // A lay point that does not move on (roadOffset 0 or less, which only code can set) would pile a
+        // segment onto one spot every pass for as long as the vehicle stays near: it lays nothing.
         float distance = 0;
-        if (vehicleDistance(distance) && distance < spawnDistance) Spawn();
+        if (roadOffset > 0 && vehicleDistance(distance) && distance < spawnDistance) Spawn();
         co_await engine::seconds(0.1f);
     }
-    engine::instantiate(storePrefab, newSpawnPos, engine::identityRotation());
-    if (GameManager* hub = GameManager::Instance()) hub->PrepareForFinish();
+    instantiate(storePrefab, newSpawnPos, engine::identityRotation());
+    hub().PrepareForFinish();
 }

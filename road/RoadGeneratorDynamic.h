@@ -5,7 +5,8 @@
 // where the next segment would have gone and tells the hub that the level's end is near.
 //
 // All positions are world space, all distances in world units; the routine paces itself in scaled
-// game seconds (slow motion slows the laying down).
+// game seconds (slow motion slows the laying down). Content values are bounded by the field ranges
+// (the launch check refuses others), and the code keeps every loop within the same bounds.
 #include <cstddef>
 #include <memory>
 
@@ -17,23 +18,30 @@ class RoadGeneratorDynamic : public engine::Behaviour {
 public:
     using SegmentPool = engine::ObjectPool<engine::Ref<engine::GameObject>>;
     /// Idle segments the pool keeps at most; one released beyond this is destroyed.
-    static constexpr size_t kMaxIdleSegments = 200;
+    static constexpr int kMaxIdleSegments = 200;
+    /// Segments laid at once on the first frame at most.
+    static constexpr int kMaxInitialSpawnCount = 500;
 
-    float spawnDistance = 100;        // a segment is laid only while the lay point is closer than this (3D)
-    int initialSpawnCount = 0;        // segments laid at once on the first frame
-    float roadOffset = 0;             // one segment's length along z: the lay point's step
-    engine::TemplateRef roadPrefab;   // the road segment
-    int poolCapacity = 50;            // room reserved for idle segments; none is made in advance
-    float storeSpawnDistance = 0;     // the level's length: no segment is laid at or beyond this z
-    engine::TemplateRef storePrefab;  // placed at the lay point once the level's length is reached
-    engine::Vec3 newSpawnPos{0, 0, 0};  // the lay point: where the next segment goes
+    TT_COMPONENT(RoadGeneratorDynamic);
+    // A segment is laid only while the lay point is closer than this to the vehicle (3D).
+    TT_FIELD(float, spawnDistance, engine::Range{0, 2000}) = 100;
+    // Segments laid at once on the first frame.
+    TT_FIELD(int, initialSpawnCount, engine::Range{0, kMaxInitialSpawnCount}) = 0;
+    // One segment's length along z: the lay point's step. Content must give it.
+    TT_FIELD(float, roadOffset, engine::Range{1, 1000}, engine::Required{}) = 0;
+    TT_FIELD(engine::TemplateRef, roadPrefab, engine::Required{});  // the road segment
+    // Room reserved for idle segments; none is made in advance.
+    TT_FIELD(int, poolCapacity, engine::Range{0, kMaxIdleSegments}) = 50;
+    // The level's length: no segment is laid at or beyond this z.
+    TT_FIELD(float, storeSpawnDistance, engine::Range{0, 1000000}) = 0;
+    // Placed at the lay point once the level's length is reached.
+    TT_FIELD(engine::TemplateRef, storePrefab, engine::Required{});
+    TT_FIELD(engine::Vec3, newSpawnPos){0, 0, 0};  // the lay point: where the next segment goes
 
 private:
     std::unique_ptr<SegmentPool> _pool;  // built on the first frame
 
 public:
-    static void describe(engine::Fields<RoadGeneratorDynamic>& f);
-
     void OnCreate() override;      // registers in the hub
     void OnFirstFrame() override;  // builds the pool, lays the first segments, starts SpawnRoutine
 

@@ -1,13 +1,7 @@
 #include "traffic/TrafficManager.h"
 
-#include "game/GameManager.h"
+#include "game/Hub.h"
 
-void TrafficManager::describe(engine::Fields<TrafficManager>& f) {
-    f.field("gameStarted", &TrafficManager::gameStarted);
-}
-
-void TrafficManager::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->trafficManager = this;
-}
+void TrafficManager::OnCreate() { registerInHub(*this); }
 
 void TrafficManager::InitializeTraffic() { gameStarted = true; }

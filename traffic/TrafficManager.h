@@ -6,11 +6,10 @@
 
 class TrafficManager : public engine::Behaviour {
 public:
-    bool gameStarted = false;  // set once InitializeTraffic has run; later cars start at once
+    TT_COMPONENT(TrafficManager);
+    TT_FIELD(bool, gameStarted) = false;  // set once InitializeTraffic has run; later cars start at once
 
-    static void describe(engine::Fields<TrafficManager>& f);
-
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
 
     /// Starts every listed car, then marks the game started.
     virtual void InitializeTraffic();

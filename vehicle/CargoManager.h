@@ -6,5 +6,5 @@
 
 class CargoManager : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<CargoManager>&) {}
+    TT_COMPONENT(CargoManager);
 };

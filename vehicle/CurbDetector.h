@@ -7,5 +7,5 @@
 
 class CurbDetector : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<CurbDetector>&) {}
+    TT_COMPONENT(CurbDetector);
 };

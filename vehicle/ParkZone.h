@@ -6,7 +6,7 @@
 
 class ParkZone : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<ParkZone>&) {}
+    TT_COMPONENT(ParkZone);
 
     /// The van's own collider ("Player") parks the van; any other collider is ignored.
     void OnTriggerEnter(engine::Collider& other) override;

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <spdlog/fmt/fmt.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "game/LevelManager.h"
 #include "hud/UI_Manager.h"
 #include "traffic/TrafficManager.h"
@@ -18,61 +19,7 @@
 
 using engine::Vec3;
 
-void PlayerController::describe(engine::Fields<PlayerController>& f) {
-    using P = PlayerController;
-    f.field("maxSpeed", &P::maxSpeed)
-        .field("acceleration", &P::acceleration)
-        .field("centerOfMass", &P::centerOfMass)
-        .field("sideForce", &P::sideForce)
-        .field("sideMaxForce", &P::sideMaxForce)
-        .field("sideDamping", &P::sideDamping)
-        .field("angularDamping", &P::angularDamping)
-        .field("brakesDamping", &P::brakesDamping)
-        .field("maxTiltAngle", &P::maxTiltAngle)
-        .field("tiltForce", &P::tiltForce)
-        .field("maxTiltMagnitude", &P::maxTiltMagnitude)
-        .field("turnSpeed", &P::turnSpeed)
-        .field("sideMoveMult", &P::sideMoveMult)
-        .field("trackWidthLimit", &P::trackWidthLimit)
-        .field("parts", &P::parts)
-        .field("explosionFX", &P::explosionFX)
-        .field("sparksLeft", &P::sparksLeft)
-        .field("sparksRight", &P::sparksRight)
-        .field("mesh", &P::mesh)
-        .field("baseTurnRotation", &P::baseTurnRotation)
-        .field("peepText", &P::peepText)
-        .field("speedText", &P::speedText)
-        // fakePeep joins the table with the peeps' behaviour.
-        .field("rb", &P::rb).hidden()
-        .field("mousePos", &P::mousePos)
-        .field("sideMoveIndex", &P::sideMoveIndex)
-        .field("newPos", &P::newPos)
-        .field("sideDampVector", &P::sideDampVector)
-        .field("angularDampVector", &P::angularDampVector)
-        .field("angularClampVector", &P::angularClampVector)
-        .field("angualarVelocity", &P::angualarVelocity)
-        .field("rotationVector", &P::rotationVector)
-        .field("step", &P::step)
-        .field("turnLerp", &P::turnLerp)
-        .field("moveLerp", &P::moveLerp)
-        .field("turnSpeedMult", &P::turnSpeedMult)
-        .field("crashed", &P::crashed)
-        .field("move", &P::move)
-        .field("lastHorizontalVelocity", &P::lastHorizontalVelocity)
-        .field("cargoMng", &P::cargoMng)
-        .field("peepsCollected", &P::peepsCollected)
-        .field("additionalGravityMult", &P::additionalGravityMult)
-        .field("collisionFX", &P::collisionFX)
-        .field("wheels", &P::wheels)
-        .field("horizontalSkidVelocity", &P::horizontalSkidVelocity)
-        .field("mailman", &P::mailman)
-        .field("deltaHorizontalVelocity", &P::deltaHorizontalVelocity)
-        .field("deltaLerp", &P::deltaLerp);
-}
-
-void PlayerController::OnCreate() {
-    if (GameManager* hub = GameManager::Instance()) hub->playerController = this;
-}
+void PlayerController::OnCreate() { registerInHub(*this); }
 
 void PlayerController::OnEnable() {
     turnLerp = 0;
@@ -91,17 +38,15 @@ void PlayerController::OnFirstFrame() {
 }
 
 void PlayerController::OnFrame() {
-    if (!engine::input().pressedThisFrame() || move) return;
-    GameManager* hub = GameManager::Instance();
-    if (hub && hub->storeSpawned) return;
+    if (!input().pressedThisFrame() || move) return;
+    GameManager& h = hub();
+    if (h.storeSpawned) return;
     move = true;
-    if (hub) {
-        // Managers of later parts of the level may be missing from a scene: their calls are skipped.
-        if (TrafficManager* traffic = hub->trafficManager.get()) traffic->InitializeTraffic();
-        LevelManager* levels = LevelManager::Instance();
-        if (levels && levels->levelsPlayed == 1)
-            if (UI_Manager* ui = hub->uiManager.get()) ui->DisableTutorialCanv();
-    }
+    // Managers of later parts of the level may be missing from a scene: their calls are skipped.
+    if (TrafficManager* traffic = h.trafficManager.get()) traffic->InitializeTraffic();
+    LevelManager* levels = LevelManager::Instance();
+    if (levels && levels->levelsPlayed == 1)
+        if (UI_Manager* ui = h.uiManager.get()) ui->DisableTutorialCanv();
 }
 
 void PlayerController::OnPhysicsStep() {
@@ -192,7 +137,7 @@ void PlayerController::MovePhys() {
 }
 
 void PlayerController::TurningPhys() {
-    engine::Input& in = engine::input();
+    engine::Input& in = input();
     if (!in.held()) {
         sideMoveIndex = 0;
         return;

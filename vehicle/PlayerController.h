@@ -21,68 +21,71 @@ class CargoManager;
 
 class PlayerController : public engine::Behaviour {
 public:
-    float maxSpeed = 40;                 // no drive above this speed (velocity length); full steering at this forward speed
-    float acceleration = 0.2f;           // drive acceleration along the van's forward, units/s²
-    engine::Vec3 centerOfMass{0, 0, 0};  // given to the body at the first frame, body-local
-    float sideForce = 0;                 // sideways velocity change per driven step per unit of steering, at full speed
-    float sideMaxForce = 0;
-    float sideDamping = 0.95f;           // factor on the sideways velocity every driven step
-    float angularDamping = 0.95f;        // factor on the yaw rate every driven step
-    float brakesDamping = 0.9f;          // factor on the forward velocity in a skidding step
-    float maxTiltAngle = 20;             // roll limit, degrees
-    float tiltForce = 20;                // roll torque gain
-    float maxTiltMagnitude = 0;          // largest length of the roll torque vector
-    float turnSpeed = 1;
-    float sideMoveMult = 0;
-    float trackWidthLimit = 6.7f;
-    std::vector<engine::Ref<engine::GameObject>> parts;  // pieces that fly off when the van is destroyed
-    engine::Ref<engine::GameObject> explosionFX;         // switched on when the van is destroyed
-    engine::Ref<engine::ParticleEffect> sparksLeft;      // sparks under the left side
-    engine::Ref<engine::ParticleEffect> sparksRight;     // sparks under the right side
-    engine::Ref<engine::Transform> mesh;                 // the visible body
-    engine::Vec3 baseTurnRotation{0, 0, 0};
-    engine::Ref<engine::Text> peepText;                  // number of collected peeps (may be empty)
-    engine::Ref<engine::Text> speedText;                 // the steering value with one decimal (may be empty)
-    engine::Ref<Peep> fakePeep;                          // dresses the bonus passengers of a rival car
-    engine::Ref<engine::Rigidbody> rb;                   // the van's own body, found at the first frame
-    float mousePos = 0;                                  // pointer x relative to the screen's centre, pixels
-    float sideMoveIndex = 0;                             // steering value, -0.5 (left) .. 0.5 (right); 0 when not held
-    engine::Vec3 newPos{0, 0, 0};                        // the van's position at its first frame
-    engine::Vec3 sideDampVector{0, 0, 0};
-    engine::Vec3 angularDampVector{0, 0, 0};             // the damped angular velocity of the last driven step
-    engine::Vec3 angularClampVector{0, 0, 0};
-    engine::Vec3 angualarVelocity{0, 0, 0};
-    engine::Vec3 rotationVector{0, 0, 0};                // Euler degrees applied in the last driven step
-    float step = 0;
-    float turnLerp = 0;
-    float moveLerp = 0;
-    float turnSpeedMult = 0;                             // forward speed factor of the steering, 0..1
-    bool crashed = false;                                // a crash stops the driving until a rewind ends
-    bool move = false;                                   // set by the first press; driving runs only while set
-    float lastHorizontalVelocity = 0;                    // x velocity left at the end of the last driven step
-    engine::Ref<CargoManager> cargoMng;                  // the cargo on the van's own object
-    int peepsCollected = 0;
-    float additionalGravityMult = 0;                     // extra gravity as a factor of the world's gravity
-    engine::TemplateRef collisionFX;                     // cloned where a rewound crash hit
-    std::vector<engine::Ref<Wheel>> wheels;              // the van's wheels; at least one
-    float horizontalSkidVelocity = 5;
-    engine::Ref<engine::GameObject> mailman;             // the driver figure
-    float deltaHorizontalVelocity = 0;                   // |change of the x velocity| over the last driven step
-    float deltaLerp = 0;                                 // roll factor from deltaHorizontalVelocity, 0..1
+    TT_COMPONENT(PlayerController);
+    TT_REQUIRES(engine::Rigidbody);  // the van's own body (`rb`)
+    TT_REQUIRES(CargoManager);       // the passengers' seats (`cargoMng`)
+    // No drive above this speed (velocity length); full steering at this forward speed.
+    TT_FIELD(float, maxSpeed, engine::Range{0, 1000}) = 40;
+    TT_FIELD(float, acceleration) = 0.2f;  // drive acceleration along the van's forward, units/s²
+    TT_FIELD(engine::Vec3, centerOfMass, engine::Range{-100, 100}){0, 0, 0};  // given to the body at the first frame, body-local
+    // Sideways velocity change per driven step per unit of steering, at full speed.
+    TT_FIELD(float, sideForce) = 0;
+    TT_FIELD(float, sideMaxForce) = 0;
+    TT_FIELD(float, sideDamping, engine::Range{0, 1}) = 0.95f;     // factor on the sideways velocity every driven step
+    TT_FIELD(float, angularDamping, engine::Range{0, 1}) = 0.95f;  // factor on the yaw rate every driven step
+    TT_FIELD(float, brakesDamping, engine::Range{0, 1}) = 0.9f;    // factor on the forward velocity in a skidding step
+    TT_FIELD(float, maxTiltAngle, engine::Range{0, 180}) = 20;     // roll limit, degrees
+    TT_FIELD(float, tiltForce) = 20;                               // roll torque gain
+    TT_FIELD(float, maxTiltMagnitude, engine::Range{0, 1000}) = 0;  // largest length of the roll torque vector
+    TT_FIELD(float, turnSpeed) = 1;
+    TT_FIELD(float, sideMoveMult) = 0;
+    TT_FIELD(float, trackWidthLimit) = 6.7f;
+    TT_FIELD(std::vector<engine::Ref<engine::GameObject>>, parts);  // pieces that fly off when the van is destroyed
+    TT_FIELD(engine::Ref<engine::GameObject>, explosionFX);         // switched on when the van is destroyed
+    TT_FIELD(engine::Ref<engine::ParticleEffect>, sparksLeft);      // sparks under the left side
+    TT_FIELD(engine::Ref<engine::ParticleEffect>, sparksRight);     // sparks under the right side
+    TT_FIELD(engine::Ref<engine::Transform>, mesh);                 // the visible body
+    TT_FIELD(engine::Vec3, baseTurnRotation){0, 0, 0};
+    TT_FIELD(engine::Ref<engine::Text>, peepText);   // number of collected peeps (may be empty)
+    TT_FIELD(engine::Ref<engine::Text>, speedText);  // the steering value with one decimal (may be empty)
+    TT_FIELD(engine::Ref<Peep>, fakePeep);           // dresses the bonus passengers of a rival car
+    TT_FIELD(engine::Ref<engine::Rigidbody>, rb, engine::Hidden{});  // the van's own body, found at the first frame
+    TT_FIELD(float, mousePos) = 0;       // pointer x relative to the screen's centre, pixels
+    TT_FIELD(float, sideMoveIndex) = 0;  // steering value, -0.5 (left) .. 0.5 (right); 0 when not held
+    TT_FIELD(engine::Vec3, newPos){0, 0, 0};  // the van's position at its first frame
+    TT_FIELD(engine::Vec3, sideDampVector){0, 0, 0};
+    TT_FIELD(engine::Vec3, angularDampVector){0, 0, 0};  // the damped angular velocity of the last driven step
+    TT_FIELD(engine::Vec3, angularClampVector){0, 0, 0};
+    TT_FIELD(engine::Vec3, angualarVelocity){0, 0, 0};
+    TT_FIELD(engine::Vec3, rotationVector){0, 0, 0};  // Euler degrees applied in the last driven step
+    TT_FIELD(float, step) = 0;
+    TT_FIELD(float, turnLerp) = 0;
+    TT_FIELD(float, moveLerp) = 0;
+    TT_FIELD(float, turnSpeedMult) = 0;  // forward speed factor of the steering, 0..1
+    TT_FIELD(bool, crashed) = false;     // a crash stops the driving until a rewind ends
+    TT_FIELD(bool, move) = false;        // set by the first press; driving runs only while set
+    TT_FIELD(float, lastHorizontalVelocity) = 0;      // x velocity left at the end of the last driven step
+    TT_FIELD(engine::Ref<CargoManager>, cargoMng);    // the cargo on the van's own object
+    TT_FIELD(int, peepsCollected) = 0;
+    TT_FIELD(float, additionalGravityMult) = 0;       // extra gravity as a factor of the world's gravity
+    TT_FIELD(engine::TemplateRef, collisionFX);       // cloned where a rewound crash hit
+    TT_FIELD(std::vector<engine::Ref<Wheel>>, wheels, engine::Range{1, 16}, engine::Required{});  // the van's wheels
+    TT_FIELD(float, horizontalSkidVelocity) = 5;
+    TT_FIELD(engine::Ref<engine::GameObject>, mailman);  // the driver figure
+    TT_FIELD(float, deltaHorizontalVelocity) = 0;  // |change of the x velocity| over the last driven step
+    TT_FIELD(float, deltaLerp) = 0;                // roll factor from deltaHorizontalVelocity, 0..1
 
     /// Run-time only: how this level's drive ended up, for the run's summary.
     struct CrashCounts {
-        int crashes = 0;      // contacts that counted as a crash (rewound or not)
-        bool wrecked = false; // the van was destroyed
-        bool parked = false;  // the van parked at the store
+        int crashes = 0;       // contacts that counted as a crash (rewound or not)
+        bool wrecked = false;  // the van was destroyed
+        bool parked = false;   // the van parked at the store
     } crashCounts;
-
-    static void describe(engine::Fields<PlayerController>& f);
 
     /// Before its cargo's and the time bodies' first frames: they read `rb`.
     int firstFrameOrder() const override { return -100; }
 
-    void OnCreate() override;
+    void OnCreate() override;  // registers in the hub
     void OnEnable() override;
     void OnFirstFrame() override;
     void OnFrame() override;

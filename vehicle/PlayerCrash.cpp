@@ -2,17 +2,15 @@
 // and how a drive ends.
 #include <cmath>
 
-#include "engine/content/Instantiate.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Model.h"
-#include "engine/tween/TweenManager.h"
 #include "game/CallIfPresent.h"
 #include "game/GameManager.h"
+#include "game/Hub.h"
 #include "hud/UI_Manager.h"
 #include "rewind/TimeManager.h"
 #include "vehicle/CargoManager.h"
@@ -55,15 +53,14 @@ void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
 
     ++crashCounts.crashes;
     rb->setKinematic(true);
-    GameManager* hub = GameManager::Instance();
-    TimeManager* time = hub ? hub->timeManager.get() : nullptr;
-    if (time && time->rewindAvailable) {
+    TimeManager* rewind = hub().timeManager.get();
+    if (rewind && rewind->rewindAvailable) {
         if (!collisionFX.empty()) {
             const engine::Vec3 at =
                 collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-            engine::instantiate(collisionFX, at, engine::identityRotation());
+            instantiate(collisionFX, at, engine::identityRotation());
         }
-        time->DoRewind();
+        rewind->DoRewind();
     } else {
         Destruction();
     }
@@ -86,8 +83,7 @@ void PlayerController::Destruction() {
         AddFittedBox(*part);
     }
     TT_CALL_IF_PRESENT(cargoMng.get(), ReleasePassangers);
-    GameManager* hub = GameManager::Instance();
-    TT_CALL_IF_PRESENT(hub ? hub->uiManager.get() : nullptr, ShowRestartButton);
+    TT_CALL_IF_PRESENT(hub().uiManager.get(), ShowRestartButton);
     if (engine::GameObject* driver = mailman.get()) driver->setActive(false);
     StopSparks();
 }
@@ -107,5 +103,5 @@ engine::Routine PlayerController::MakeKinematic() {
     co_await engine::seconds(kParkFreezeSeconds);
     if (rb) rb->setKinematic(true);
     const engine::Vec3 euler = transform().eulerAngles();
-    engine::tweenRotate(transform(), engine::Vec3(euler.x, euler.y, 0), kLevelSeconds);
+    tweenRotate(transform(), engine::Vec3(euler.x, euler.y, 0), kLevelSeconds);
 }

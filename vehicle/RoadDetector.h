@@ -8,7 +8,7 @@
 
 class RoadDetector : public engine::Behaviour {
 public:
-    static void describe(engine::Fields<RoadDetector>&) {}
+    TT_COMPONENT(RoadDetector);
 
     /// A collider tagged "Wheel" touched this road: its wheel is on the road.
     void OnCollisionEnter(const engine::Collision& collision) override;

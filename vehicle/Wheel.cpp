@@ -1,18 +1,8 @@
 #include "vehicle/Wheel.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
-
-void Wheel::describe(engine::Fields<Wheel>& f) {
-    f.field("isTouchingRoad", &Wheel::isTouchingRoad)
-        .field("onCurb", &Wheel::onCurb)
-        .field("trail", &Wheel::trail)
-        .field("dust", &Wheel::dust)
-        .field("dustStayTimer", &Wheel::dustStayTimer)
-        .field("curbStartX", &Wheel::curbStartX)
-        .field("curbTimer", &Wheel::curbTimer);
-}
 
 void Wheel::OnFrame() {
     if (isTouchingRoad) {
@@ -27,7 +17,7 @@ void Wheel::OnFrame() {
         }
         if (curbTimer > 0) {
             // Scaled time: slow motion slows the countdown, a stopped clock holds it.
-            curbTimer -= engine::gameTime().deltaTime();
+            curbTimer -= time().deltaTime();
             return;
         }
     }

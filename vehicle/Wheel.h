@@ -15,15 +15,14 @@ class RoadDetector;
 
 class Wheel : public engine::Behaviour {
 public:
-    bool isTouchingRoad = false;              // in contact with a road collider; written only by RoadDetector
-    bool onCurb = false;                      // the dust has been started for the current curb contact
-    engine::Ref<engine::TrailRenderer> trail; // the skid mark drawn behind the wheel
-    engine::Ref<engine::ParticleEffect> dust; // the dust cloud of the curb zone
-    float dustStayTimer = 1;                  // seconds the dust keeps going after leaving the curb zone
-    float curbStartX = 0;                     // the curb zone lies beyond world x = ±curbStartX (strictly)
-    float curbTimer = 0;                      // remaining dust time after leaving the curb zone, scaled seconds
-
-    static void describe(engine::Fields<Wheel>& f);
+    TT_COMPONENT(Wheel);
+    TT_FIELD(bool, isTouchingRoad) = false;               // in contact with a road collider; written only by RoadDetector
+    TT_FIELD(bool, onCurb) = false;                       // the dust has been started for the current curb contact
+    TT_FIELD(engine::Ref<engine::TrailRenderer>, trail);  // the skid mark drawn behind the wheel
+    TT_FIELD(engine::Ref<engine::ParticleEffect>, dust);  // the dust cloud of the curb zone
+    TT_FIELD(float, dustStayTimer, engine::Range{0, 60}) = 1;  // seconds the dust keeps going after leaving the curb zone
+    TT_FIELD(float, curbStartX, engine::Range{0, 1000}) = 0;   // the curb zone lies beyond world x = ±curbStartX (strictly)
+    TT_FIELD(float, curbTimer) = 0;  // remaining dust time after leaving the curb zone, scaled seconds
 
     void OnFrame() override;
 

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Clip.h"
+#include "engine/anim/MachineCheck.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -28,12 +29,34 @@ const std::vector<std::pair<ConditionMode, const char*>>& enumNames(ConditionMod
     return names;
 }
 
+void AnimatorController::checkContent(ReadContext& ctx) const {
+    for (const MachineProblem& p : machineProblems({defaultState, parameters, states, transitions}))
+        ctx.errorAt(p.field, p.message);
+}
+
 void Animator::describe(Fields<Animator>& f) {
     f.field("controller", &Animator::controller);
+    f.field("figure", &Animator::figure);
     f.field("parameters", &Animator::parameters);
     f.field("states", &Animator::states);
     f.field("transitions", &Animator::transitions);
     f.field("defaultState", &Animator::defaultState);
+}
+
+void Animator::checkContent(ReadContext& ctx) const {
+    const AnimatorController* c = controller.get();
+    if (!controller.empty() && (!states.empty() || !parameters.empty() || !transitions.empty() || !defaultState.empty()))
+        ctx.errorAt("controller", "controller '" + controller.name() +
+                                      "' would replace the machine written beside it: keep one of them");
+    // The controller's own names were checked with its file; a machine written here is checked now.
+    if (controller.empty())
+        for (const MachineProblem& p : machineProblems({defaultState, parameters, states, transitions}))
+            ctx.errorAt(p.field, p.message);
+    if (!figure.empty()) return;
+    for (const AnimatorState& s : c ? c->states : states)
+        if (const Clip* clip = findClip(s.clip); clip && clip->needsFigure)
+            return ctx.errorAt("figure", "state '" + s.name + "' plays clip '" + s.clip +
+                                             "', which plants the figure's feet: name the figure (assets/figures/)");
 }
 
 void Animator::onCreated() {
@@ -231,8 +254,10 @@ void Animator::update(float dt) {
 }
 
 void Animator::sample(int state, float time, BodyPose& out) const {
+    static const BodyFigure noFigure;
     out = BodyPose{};
-    if (const Clip* clip = clipOf(states[state]); clip && clip->sample) clip->sample(time, out);
+    const BodyFigure* fig = assetOf(figure);
+    if (const Clip* clip = clipOf(states[state]); clip && clip->sample) clip->sample(time, fig ? *fig : noFigure, out);
 }
 
 // --- Limbs ------------------------------------------------------------------------------------
@@ -271,34 +296,10 @@ void Animator::applyPose(const BodyPose& pose) {
 // --- Checks -----------------------------------------------------------------------------------
 
 std::vector<std::string> Animator::validate() const {
-    std::vector<std::string> problems;
-    auto typeOf = [&](const std::string& n) -> std::optional<AnimatorParameterType> {
-        for (const auto& p : parameters)
-            if (p.name == n) return p.type;
-        return std::nullopt;
-    };
-    for (const AnimatorState& s : states) {
-        if (!findClip(s.clip)) problems.push_back("state '" + s.name + "' plays unknown clip '" + s.clip + "'");
-        if (!s.speedParameter.empty() && typeOf(s.speedParameter) != AnimatorParameterType::Float)
-            problems.push_back("state '" + s.name + "': speed parameter '" + s.speedParameter + "' is not a float parameter");
-    }
-    if (!defaultState.empty() && stateIndex(defaultState) < 0)
-        problems.push_back("default state '" + defaultState + "' is not a state");
-    for (const AnimatorTransition& t : transitions) {
-        std::string label = "transition '" + t.from + "' -> '" + t.to + "'";
-        if (t.from != kAnyState && stateIndex(t.from) < 0) problems.push_back(label + ": unknown state '" + t.from + "'");
-        if (stateIndex(t.to) < 0) problems.push_back(label + ": unknown state '" + t.to + "'");
-        if (!t.trigger.empty() && typeOf(t.trigger) != AnimatorParameterType::Trigger)
-            problems.push_back(label + ": '" + t.trigger + "' is not a trigger parameter");
-        for (const AnimatorCondition& c : t.conditions) {
-            bool boolMode = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot;
-            auto want = boolMode ? AnimatorParameterType::Bool : AnimatorParameterType::Float;
-            if (typeOf(c.parameter) != want)
-                problems.push_back(label + ": condition on '" + c.parameter + "' needs a " +
-                                   (boolMode ? "bool" : "float") + " parameter");
-        }
-    }
-    return problems;
+    std::vector<std::string> lines;
+    for (const MachineProblem& p : machineProblems({defaultState, parameters, states, transitions}))
+        lines.push_back(p.field + ": " + p.message);
+    return lines;
 }
 
 }  // namespace engine

@@ -3,9 +3,14 @@
 // (the children "Hips", "Torso", "ArmL", ... of its object, see BodyPose.h), driven by float, bool and
 // trigger parameters. The AnimationSystem advances every live animator once a frame in scaled time.
 //
-//   {"type": "Animator", "defaultState": "Idle", "enabled": false,
+//   {"type": "Animator", "figure": "Person", "defaultState": "Idle", "enabled": false,
 //    "parameters": [...], "states": [...], "transitions": [...]}      (see AnimatorTypes.h)
-//   {"type": "Animator", "controller": "PersonAnimator"}              (a shared machine, AnimatorController.h)
+//   {"type": "Animator", "figure": "Person", "controller": "PersonAnimator"}   (a shared machine, AnimatorController.h)
+//
+// `figure` names the measurements of the figure the clips move (assets/figures/<Name>.json,
+// BodyFigure.h); a clip that plants the feet needs one. The launch check refuses a machine whose
+// names do not match among its parts (MachineCheck.h), a controller with a machine written beside
+// it, and a figure clip without a figure, naming the file, the object and the field.
 //
 // Semantics:
 //  - Each update first takes at most one transition: the "any" transitions in authored order, then
@@ -22,7 +27,8 @@
 //    again carries on from where it stopped.
 //  - Limbs are found by name among the object's descendants at the first update; the pose they have
 //    then is their rest pose, and the clips turn and shift them relative to it.
-//  - A parameter that the animator does not declare is reported once in the log and reads 0 / false.
+//  - A parameter that the animator does not declare is reported once in the log and reads 0 / false
+//    (the game's code names parameters at run time; the machine's own names are checked at load).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +36,10 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorTypes.h"
+#include "engine/anim/BodyFigure.h"
 #include "engine/anim/BodyPose.h"
-#include "engine/content/Fields.h"
+#include "engine/content/AssetRef.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -42,12 +50,15 @@ struct Clip;
 class Animator : public Component {
 public:
     AnimatorControllerRef controller;  // when set, its machine replaces the fields below on create
+    AssetRef<BodyFigure> figure;       // the figure the clips move ("" : none, no feet are planted)
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     std::string defaultState;        // "" : the first state
 
     static void describe(Fields<Animator>& f);
+    /// The launch check's part once every field is read (see the top of this file).
+    void checkContent(ReadContext& ctx) const;
 
 protected:
     void onCreated() override;
@@ -78,7 +89,8 @@ public:
     /// The current state's playback speed: speed x its speed parameter.
     float currentSpeed() const;
 
-    /// Problems of the authored machine (unknown clips, states, parameters or trigger kinds), one line each.
+    /// Problems of the machine (unknown clips, states, parameters or trigger kinds), one line each:
+    /// "transitions[3].to: no state 'Runn' (states: ...)".
     std::vector<std::string> validate() const;
 
 private:

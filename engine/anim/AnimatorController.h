@@ -7,7 +7,8 @@
 //
 // The asset holds {"defaultState", "parameters", "states", "transitions"} as an Animator does (see
 // AnimatorTypes.h). It is read once, when the first file that names it is loaded, and lives as long
-// as the content library's folder stays open.
+// as the content library's folder stays open. The names it uses among its own parts are checked then
+// (MachineCheck.h): a wrong one fails the file with its field named, at launch.
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct AnimatorController {
         f.field("states", &AnimatorController::states);
         f.field("transitions", &AnimatorController::transitions);
     }
+    void checkContent(ReadContext& ctx) const;
 };
 
 /// An animator controller asset by name, resolved while its file is read.

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/BodyFigure.h"
 #include "engine/anim/BodyPose.h"
 
 namespace engine {
@@ -13,8 +14,12 @@ namespace engine {
 struct Clip {
     std::string name;
     float length = 1;  // seconds of one cycle at speed 1
-    /// The pose at `t` seconds, 0 <= t <= length. A looping state's clip should end where it starts.
-    std::function<void(float t, BodyPose& pose)> sample;
+    /// The pose at `t` seconds, 0 <= t <= length, for a figure of these measurements (a default
+    /// BodyFigure when the animator names none). A looping state's clip should end where it starts.
+    std::function<void(float t, const BodyFigure& figure, BodyPose& pose)> sample;
+    /// The clip reads the figure's measurements (it plants the feet): an animator that plays it must
+    /// name a figure, and the launch check says so when it does not.
+    bool needsFigure = false;
 };
 
 /// The clip with this name, or nullptr. The person clips are always there: idle, walk, run,

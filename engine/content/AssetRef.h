@@ -9,33 +9,35 @@
 //             f.field("topSpeed", &CarVariant::topSpeed).field("paint", &CarVariant::paint);
 //         }
 //     };
-//     AssetRef<CarVariant> variant;   // in a file: "variant": "Taxi"
+//     TT_FIELD(engine::AssetRef<CarVariant>, variant);   // in a file: "variant": "Taxi"
 //
 // Each asset is read once per type and cached by the content library; the launch check reads every
 // asset the build list reaches. An asset is plain data: it may name templates and other assets, but
-// cannot refer to objects.
-#include <memory>
+// cannot refer to objects. This header is light (no JSON); the reading lives in content/FieldTable.h,
+// and a type's reader is known once a field of type AssetRef<T> has joined a registered field list.
+//
+// A type may keep its files in a folder of their own under assets/, and check what no single field
+// can (a name that must be one of another field's entries):
+//
+//     static constexpr const char* kAssetFolder = "effects";   // "Dust": assets/effects/Dust.json
+//     void checkContent(ReadContext& ctx) const;               // ctx.errorAt("layers[2].size", "...")
+//
+// checkContent runs once all fields are read, when the launch check or a build first reads the file;
+// what it reports makes the file fail to load like a bad field does.
 #include <string>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/content/Fields.h"
 
 namespace engine {
 
-/// How an asset of type T is read (one per type).
-template <DescribedStruct T> const AssetLoader& assetLoaderFor() {
-    static const AssetLoader loader{typeid(T), [](const Json& j, ReadContext& ctx) -> std::shared_ptr<const void> {
-                                        auto value = std::make_shared<T>();
-                                        FieldCodec<T>::read(j, *value, ctx);
-                                        return value;
-                                    }};
-    return loader;
-}
-
-/// The running engine's content library's asset (for AssetRef::get()).
-const void* runningAsset(const std::string& name, const AssetLoader& loader);
+/// The running engine's content library's asset of this type (for AssetRef::get()): nullptr, with a
+/// log line, when there is none or it cannot be read.
+const void* runningAsset(const std::string& name, const std::type_info& type);
 
 /// Unconstrained so that a struct may hold an AssetRef to its own type; T must be a described struct
-/// where the reference is read or used.
+/// where the reference is read.
 template <class T> class AssetRef {
 public:
     AssetRef() = default;
@@ -46,7 +48,7 @@ public:
     /// The asset's data: set when the file that holds this reference was loaded, else loaded on the
     /// first call from the running engine's content library. nullptr when empty or unusable (logged).
     const T* get() const {
-        if (!cached_ && !name_.empty()) cached_ = static_cast<const T*>(runningAsset(name_, assetLoaderFor<T>()));
+        if (!cached_ && !name_.empty()) cached_ = static_cast<const T*>(runningAsset(name_, typeid(T)));
         return cached_;
     }
     const T* operator->() const { return get(); }
@@ -56,17 +58,6 @@ private:
     friend struct FieldCodec<AssetRef<T>>;
     std::string name_;
     mutable const T* cached_ = nullptr;
-};
-
-template <class T> struct FieldCodec<AssetRef<T>> {
-    static const char* label() { return "an asset name"; }
-    static void read(const Json& j, AssetRef<T>& v, ReadContext& ctx) {
-        if (j.is_null()) return void(v = AssetRef<T>());
-        if (!j.is_string()) return ctx.error("expected an asset name");
-        v = AssetRef<T>(j.get<std::string>());
-        if (!v.empty()) v.cached_ = static_cast<const T*>(ctx.requireAsset(v.name_, assetLoaderFor<T>()));
-    }
-    static Json write(const AssetRef<T>& v, WriteContext&) { return v.empty() ? Json(nullptr) : Json(v.name()); }
 };
 
 }  // namespace engine

@@ -185,12 +185,12 @@ const void* ContentLibrary::loadAsset(const std::string& name, const AssetLoader
     if (e.loading) {
         std::string chain;
         for (const auto& a : assetStack_) chain += a + " -> ";
-        result = ContentResult::failure(assetFile(assetStack_.empty() ? name : assetStack_.back()) +
+        result = ContentResult::failure(assetFile(assetStack_.empty() ? name : assetStack_.back(), loader.folder) +
                                         ": asset cycle: " + chain + name);
         return nullptr;
     }
     if (fresh) {
-        const std::string file = assetFile(name);
+        const std::string file = assetFile(name, loader.folder);
         Json j;
         if (ContentResult r = readJson(file, j, e.missing); !r) {
             e.result = r;

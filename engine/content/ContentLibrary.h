@@ -80,7 +80,9 @@ public:
 
     std::string sceneFile(const std::string& name) const { return folder_ + "/scenes/" + name + ".json"; }
     std::string templateFile(const std::string& name) const { return folder_ + "/templates/" + name + ".json"; }
-    std::string assetFile(const std::string& name) const { return folder_ + "/assets/" + name + ".json"; }
+    std::string assetFile(const std::string& name, const std::string& assetFolder = "") const {
+        return folder_ + "/assets/" + (assetFolder.empty() ? "" : assetFolder + "/") + name + ".json";
+    }
 
 private:
     struct Cached {

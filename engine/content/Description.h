@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/content/ContentResult.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {

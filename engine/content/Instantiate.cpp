@@ -2,6 +2,7 @@
 
 #include "engine/content/Clone.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -36,6 +37,22 @@ GameObject* instantiate(const GameObject& original, const Vec3& position, const 
 
 GameObject* instantiate(const GameObject& original, Transform* parent) {
     return cloneObject(original, std::nullopt, parent);
+}
+
+// The behaviour's own members (declared in core/Behaviour.h, made here over the content library).
+GameObject* Behaviour::instantiate(const TemplateRef& original, const Vec3& position, const Quat& rotation,
+                                   Transform* parent) const {
+    return engine::instantiate(original, position, rotation, parent);
+}
+GameObject* Behaviour::instantiate(const TemplateRef& original, Transform* parent) const {
+    return engine::instantiate(original, parent);
+}
+GameObject* Behaviour::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                                   Transform* parent) const {
+    return engine::instantiate(original, position, rotation, parent);
+}
+GameObject* Behaviour::instantiate(const GameObject& original, Transform* parent) const {
+    return engine::instantiate(original, parent);
 }
 
 }  // namespace engine

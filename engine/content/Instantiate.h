@@ -2,7 +2,7 @@
 // Making objects at run time: instances of templates and clones of live objects, through the running
 // engine's content library. On create (and on enable) run inside the call. Each returns the new root,
 // or nullptr with a log line when the template cannot be built.
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine {
 

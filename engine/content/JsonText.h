@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/content/ContentResult.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine {
 

@@ -33,7 +33,30 @@ Registry& Registry::global() {
     return r;
 }
 
+void Registry::refuseBadRegistration(const TypeInfo& info, const std::type_info& type) const {
+    if (const TypeInfo* other = find(type))
+        throw RegistryError("component type '" + info.name + "' is registered already (as '" + other->name + "')");
+    if (find(info.name)) throw RegistryError("the component name '" + info.name + "' is taken by another type");
+}
+
+void Registry::refuseDefault(const std::string& type, const std::string& field, const std::string& fault) {
+    throw RegistryError("component type '" + type + "', field '" + field + "': the default " + fault +
+                        "; give a default in range, or mark the field Required{}");
+}
+
 void Registry::insert(std::unique_ptr<TypeInfo> info) {
+    std::vector<std::string> names;
+    for (const FieldInfo& f : info->fields) {
+        names.push_back(f.name);
+        if (f.range && !(f.range->min <= f.range->max))
+            throw RegistryError("component type '" + info->name + "', field '" + f.name + "': the range's ends are swapped");
+    }
+    try {
+        refuseDuplicateFields(info->name, names);
+    } catch (const std::logic_error& e) {
+        throw RegistryError(std::string("component ") + e.what());
+    }
+    // Nothing that is registered is ever replaced: live components keep a view of their TypeInfo's name.
     const TypeInfo* raw = info.get();
     byType_[info->type] = raw;
     byName_[info->name] = std::move(info);

@@ -1,6 +1,6 @@
 #pragma once
 // Saving live objects back to the content format, through the same field lists that load them.
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine {
 

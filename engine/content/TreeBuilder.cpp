@@ -39,7 +39,7 @@ public:
     void error(const std::string& message) override { b_.fail(where_.format(message)); }
     void errorAt(const std::string& subPath, const std::string& message) override {
         ContentLocation at = where_;
-        at.field += (subPath.starts_with('[') ? "" : ".") + subPath;
+        at.field += (at.field.empty() || subPath.starts_with('[') ? "" : ".") + subPath;
         b_.fail(at.format(message));
     }
     void deferReference(const std::string& path, std::function<bool(const Component&)> accepts,
@@ -215,13 +215,16 @@ void TreeBuilder::addComponent(Node& node, const ComponentDesc& c, Scope* scope,
     else
         node.scratch.push_back(std::move(made));
     node.components.push_back(comp);
+    node.componentAt.push_back(where);
 
-    // In the order of the field list; a field the file leaves out keeps its default.
+    // In the order of the field list; a field the file leaves out keeps its default (unless required).
     for (const FieldInfo& f : info->fields) {
         auto it = c.fields.find(f.name);
-        if (it == c.fields.end()) continue;
         ContentLocation at = where;
         at.field = f.name;
+        if (f.required && isUnsetValue(it == c.fields.end() ? nullptr : &*it, f.emptyStringIsUnset))
+            return fail(at.format("must be set (" + f.typeLabel + ")"));
+        if (it == c.fields.end()) continue;
         FieldContext ctx(*this, scope, at);
         try {
             f.read(*comp, *it, ctx);
@@ -229,6 +232,31 @@ void TreeBuilder::addComponent(Node& node, const ComponentDesc& c, Scope* scope,
             ctx.error(e.what());
         }
         if (failed()) return;
+    }
+    // Then what spans its fields: the names a machine uses among its own parts, say.
+    if (info->checkContent) {
+        FieldContext ctx(*this, scope, where);
+        try {
+            info->checkContent(*comp, ctx);
+        } catch (const std::exception& e) {
+            ctx.error(e.what());
+        }
+    }
+}
+
+void TreeBuilder::checkRequiredComponents() {
+    for (const Node& node : nodes_) {
+        for (size_t i = 0; i < node.components.size() && !failed(); ++i) {
+            const TypeInfo* info = Registry::global().find(typeid(*node.components[i]));
+            if (!info) continue;
+            for (const ComponentRequirement& need : info->requirements) {
+                if (*need.type == typeid(Transform)) continue;  // every object has one, read from no file
+                bool found = false;
+                for (const Component* other : node.components) found = found || need.accepts(*other);
+                if (found) continue;
+                return fail(node.componentAt[i].format("needs a '" + typeLabelOf(*need.type) + "' on its own object"));
+            }
+        }
     }
 }
 
@@ -333,6 +361,7 @@ bool TreeBuilder::resolve(PendingReference& r) {
 }
 
 bool TreeBuilder::resolveReferences() {
+    if (!failed()) checkRequiredComponents();
     // Index loop: nothing may add references now, but keep it robust if a codec does.
     for (size_t i = 0; i < pending_.size() && !failed(); ++i) resolve(pending_[i]);
     pending_.clear();

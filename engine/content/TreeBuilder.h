@@ -18,7 +18,7 @@
 
 #include "engine/content/ContentResult.h"
 #include "engine/content/Description.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine {
 
@@ -64,7 +64,8 @@ public:
     GameObject* addDetachedTree(const ObjectDesc& root, const std::string& label, Transform* parent,
                                 const ExternalObjects* external);
 
-    /// Resolves every reference read so far. False on the first bad one.
+    /// Checks that every component read so far has the components it requires on its own object
+    /// (TT_REQUIRES), then resolves every reference read so far. False on the first fault.
     bool resolveReferences();
     /// Build mode: ends the build of every root (on create and on enable run now).
     void finish();
@@ -79,6 +80,7 @@ private:
         std::string name;
         GameObject* object = nullptr;                     // Build
         std::vector<Component*> components;               // the components read from files, in order
+        std::vector<ContentLocation> componentAt;         // where each of them was read
         std::vector<std::unique_ptr<Component>> scratch;  // Check: instances that never join an object
         std::vector<Node*> children;
     };
@@ -106,6 +108,7 @@ private:
     void requireTemplate(const std::string& name, const ContentLocation& where);
     const void* requireAsset(const std::string& name, const AssetLoader& loader, const ContentLocation& where);
     bool resolve(PendingReference& r);
+    void checkRequiredComponents();
     void fail(const std::string& message);
     Scope* newScope(bool fromRoot);
     void discard();

@@ -124,14 +124,16 @@ public:
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Engine internals used by GameObject, Transform and Behaviour.
+private:
+    // The bookkeeping behaviours and transforms report into; nothing else calls these.
+    friend class Behaviour;
+    friend class Transform;
     void queueFirstFrame(Behaviour& b);
     void unlistBehaviour(Behaviour& b);
     /// After `obj` got a new parent: one moved under a dying object dies with it; a dying one moved
     /// out still goes at the end of the frame.
     void reparented(GameObject& obj);
 
-private:
     /// The hooks of a behaviour may run: live and no destruction asked for.
     static bool runsHooks(const Behaviour* b);
     void runFirstFrames();
@@ -168,11 +170,5 @@ private:
     std::optional<std::pair<int, std::string>> pendingScene_;
     bool quitRequested_ = false;
 };
-
-/// Shorthands for behaviours: the running engine's parts.
-inline Engine& currentEngine() { return Engine::current(); }
-inline Time& gameTime() { return Engine::current().time(); }
-inline Input& input() { return Engine::current().input(); }
-inline Random& random() { return Engine::current().random(); }
 
 }  // namespace engine

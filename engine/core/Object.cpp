@@ -1,6 +1,12 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -49,6 +55,19 @@ Object* Object::find(LifeId id) {
     if (id.index >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
+}
+
+void emptyRefDereferenced(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (name.starts_with("engine::")) name.erase(0, 8);
+    const std::string message = "an empty Ref<" + name + "> was dereferenced: the " + name +
+                                " it should point at was never set, or is gone";
+    logger().critical("{}", message);  // the terminal shows critical lines however quiet it is set
+    logger().flush();
+    std::abort();
 }
 
 }  // namespace engine

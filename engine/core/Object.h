@@ -4,10 +4,12 @@
 //
 // A `Ref<T>` is an index + generation into the table of live objects. Once the object has been
 // destroyed (at the end of the frame in which destroy() was asked for), every Ref to it reads as
-// empty: it never dangles.
+// empty: it never dangles. Dereferencing an empty Ref (-> or *) stops the program with a message that
+// names the type, in every build: test with get() or `if (ref)` where emptiness is expected.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -33,6 +35,10 @@ private:
     LifeId id_;
 };
 
+/// Stops the program: an empty Ref<type> was dereferenced (a reference content never set, or to an
+/// object that is gone). Logs the type and aborts.
+[[noreturn]] void emptyRefDereferenced(const std::type_info& type);
+
 template <class T>
 class Ref {
 public:
@@ -45,14 +51,21 @@ public:
 
     /// The object, or nullptr once it has been destroyed.
     T* get() const { return static_cast<T*>(Object::find(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The object; stops the program when the Ref is empty.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     bool operator==(const T* p) const { return get() == p; }
     LifeId id() const { return id_; }
 
 private:
+    T* checked() const {
+        T* p = get();
+        if (!p) [[unlikely]]
+            emptyRefDereferenced(typeid(T));
+        return p;
+    }
     LifeId id_;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/Pose.h"
+#include "engine/physics/detail/Pose.h"
 
 namespace engine {
 

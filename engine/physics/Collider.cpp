@@ -6,25 +6,25 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WorldState.h"
+#include "engine/physics/detail/WorldState.h"
 
 namespace engine {
 
 Collider::~Collider() {
-    if (slot_ && world_) world_->state().removeCollider(*this);
+    if (slot_ && world_) physics_detail::stateOf(*world_).removeCollider(*this);
 }
 
 void Collider::onLive() {
     world_ = &PhysicsWorld::install(engine());
-    world_->state().addCollider(*this);
+    physics_detail::stateOf(*world_).addCollider(*this);
 }
 
 void Collider::onUnlive() {
-    if (world_) world_->state().removeCollider(*this);
+    if (world_) physics_detail::stateOf(*world_).removeCollider(*this);
 }
 
 void Collider::shapeChanged() {
-    if (world_) world_->state().colliderChanged(*this);
+    if (world_) physics_detail::stateOf(*world_).colliderChanged(*this);
 }
 
 void Collider::setTrigger(bool on) {

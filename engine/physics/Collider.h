@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Pose.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WorldState.h"
+#include "engine/physics/detail/Pose.h"
+#include "engine/physics/detail/WorldState.h"
 
 namespace engine {
 
@@ -44,20 +44,20 @@ void ConfigurableJoint::describe(Fields<ConfigurableJoint>& f) {
 }
 
 ConfigurableJoint::~ConfigurableJoint() {
-    if (slot_ && world_) world_->state().removeJoint(*this);
+    if (slot_ && world_) physics_detail::stateOf(*world_).removeJoint(*this);
 }
 
 void ConfigurableJoint::onLive() {
     world_ = &PhysicsWorld::install(engine());
-    world_->state().addJoint(*this);
+    physics_detail::stateOf(*world_).addJoint(*this);
 }
 
 void ConfigurableJoint::onUnlive() {
-    if (world_) world_->state().removeJoint(*this);
+    if (world_) physics_detail::stateOf(*world_).removeJoint(*this);
 }
 
 void ConfigurableJoint::changed() {
-    if (world_) world_->state().jointChanged(*this);
+    if (world_) physics_detail::stateOf(*world_).jointChanged(*this);
 }
 
 Rigidbody* ConfigurableJoint::connectedBody() const { return connectedBody_.get(); }
@@ -131,7 +131,7 @@ void ConfigurableJoint::setEnableCollision(bool on) {
 
 bool ConfigurableJoint::isActive() const {
     if (!slot_) return false;
-    world_->state().applyStructure();
+    physics_detail::stateOf(*world_).applyStructure();
     return slot_->constraint != nullptr;
 }
 

@@ -4,7 +4,7 @@
 // colliders".
 #include <optional>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 
 namespace engine {
 

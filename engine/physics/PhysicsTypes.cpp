@@ -10,6 +10,7 @@
 namespace engine {
 
 void registerPhysicsTypes(Registry& registry) {
+    if (registry.has<Rigidbody>()) return;  // the whole set is registered at once
     registry.add<Rigidbody>("Rigidbody");
     registry.add<BoxCollider>("BoxCollider");
     registry.add<SphereCollider>("SphereCollider");

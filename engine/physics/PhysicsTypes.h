@@ -1,6 +1,6 @@
 #pragma once
 // Makes the physics components known to content files: "Rigidbody", "BoxCollider",
-// "SphereCollider", "CapsuleCollider", "ConfigurableJoint".
+// "SphereCollider", "CapsuleCollider", "ConfigurableJoint". A second call does nothing.
 namespace engine {
 
 class Registry;

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Pose.h"
-#include "engine/physics/WorldState.h"
+#include "engine/physics/detail/Pose.h"
+#include "engine/physics/detail/WorldState.h"
 
 namespace engine {
 

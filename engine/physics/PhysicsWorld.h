@@ -37,7 +37,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 #include "engine/physics/Queries.h"
@@ -47,6 +47,7 @@ namespace engine {
 class Engine;
 namespace physics_detail {
 class WorldState;
+struct WorldAccess;
 }
 
 class PhysicsWorld final : public Subsystem {
@@ -90,10 +91,9 @@ public:
     void dispatchContacts() override;
     void sceneUnloaded() override;
 
-    /// The engine side of the world (engine/physics only).
-    physics_detail::WorldState& state() { return *state_; }
-
 private:
+    // The physics components reach the world's records through physics_detail::stateOf (detail/WorldState.h).
+    friend struct physics_detail::WorldAccess;
     std::unique_ptr<physics_detail::WorldState> state_;
 };
 

@@ -13,7 +13,7 @@
 // Directions need not be unit length; distances are in world units.
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {

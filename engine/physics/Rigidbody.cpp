@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/WorldState.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/WorldState.h"
 
 namespace engine {
 
@@ -29,21 +29,21 @@ void Rigidbody::describe(Fields<Rigidbody>& f) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (slot_ && world_) world_->state().removeBody(*this);
+    if (slot_ && world_) physics_detail::stateOf(*world_).removeBody(*this);
 }
 
 void Rigidbody::onLive() {
     world_ = &PhysicsWorld::install(engine());
-    world_->state().addBody(*this);
+    physics_detail::stateOf(*world_).addBody(*this);
 }
 
 void Rigidbody::onUnlive() {
-    if (world_) world_->state().removeBody(*this);
+    if (world_) physics_detail::stateOf(*world_).removeBody(*this);
 }
 
 BodySlot* Rigidbody::prepared() const {
     if (!slot_) return nullptr;
-    world_->state().prepareBody(*slot_);
+    physics_detail::stateOf(*world_).prepareBody(*slot_);
     return slot_;
 }
 
@@ -62,7 +62,7 @@ void Rigidbody::setMass(float kg) {
         return;
     }
     mass_ = kg;
-    if (world_) world_->state().bodyChanged(*this);
+    if (world_) physics_detail::stateOf(*world_).bodyChanged(*this);
 }
 
 void Rigidbody::setDrag(float d) {
@@ -84,7 +84,7 @@ void Rigidbody::setAngularDrag(float d) {
 void Rigidbody::setUseGravity(bool on) {
     if (useGravity_ == on) return;
     useGravity_ = on;
-    if (world_) world_->state().bodyChanged(*this);
+    if (world_) physics_detail::stateOf(*world_).bodyChanged(*this);
 }
 
 void Rigidbody::setKinematic(bool on) {
@@ -94,7 +94,7 @@ void Rigidbody::setKinematic(bool on) {
     // Stop at once: what was asked of the solver this step no longer counts.
     slot_->pendingVelocity = slot_->pendingForce = slot_->pendingAcceleration = Vec3(0);
     slot_->pendingAngularVelocity = slot_->pendingTorque = slot_->pendingAngularAcceleration = Vec3(0);
-    world_->state().bodyChanged(*this);
+    physics_detail::stateOf(*world_).bodyChanged(*this);
 }
 
 // --- Motion --------------------------------------------------------------------------------------------
@@ -134,12 +134,12 @@ Vec3 Rigidbody::centerOfMass() const {
 void Rigidbody::setCenterOfMass(const Vec3& local) {
     if (refuse(local, "centre of mass")) return;
     centerOfMass_ = local;
-    if (world_) world_->state().bodyChanged(*this);
+    if (world_) physics_detail::stateOf(*world_).bodyChanged(*this);
 }
 
 void Rigidbody::resetCenterOfMass() {
     centerOfMass_.reset();
-    if (world_) world_->state().bodyChanged(*this);
+    if (world_) physics_detail::stateOf(*world_).bodyChanged(*this);
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
@@ -150,21 +150,21 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 
 Vec3 Rigidbody::position() const {
     BodySlot* b = prepared();
-    return b ? world_->state().objectPose(*b).position : transform().position();
+    return b ? physics_detail::stateOf(*world_).objectPose(*b).position : transform().position();
 }
 
 Quat Rigidbody::rotation() const {
     BodySlot* b = prepared();
-    return b ? world_->state().objectPose(*b).rotation : transform().rotation();
+    return b ? physics_detail::stateOf(*world_).objectPose(*b).rotation : transform().rotation();
 }
 
 void Rigidbody::setPosition(const Vec3& p) {
     if (refuse(p, "position")) return;
     BodySlot* b = prepared();
     if (!b) return transform().setPosition(p);
-    Pose pose = world_->state().objectPose(*b);
+    Pose pose = physics_detail::stateOf(*world_).objectPose(*b);
     pose.position = p;
-    world_->state().teleport(*b, pose);
+    physics_detail::stateOf(*world_).teleport(*b, pose);
     if (b->kinematic) {
         // A kinematic body follows its transform: the transform moves with it now.
         transform().setPosition(p);
@@ -182,9 +182,9 @@ void Rigidbody::setRotation(const Quat& q) {
     Quat unit = q / len;
     BodySlot* b = prepared();
     if (!b) return transform().setRotation(unit);
-    Pose pose = world_->state().objectPose(*b);
+    Pose pose = physics_detail::stateOf(*world_).objectPose(*b);
     pose.rotation = unit;
-    world_->state().teleport(*b, pose);
+    physics_detail::stateOf(*world_).teleport(*b, pose);
     if (b->kinematic) {
         transform().setRotation(unit);
         b->seenVersion = transform().version();

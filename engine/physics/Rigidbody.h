@@ -23,7 +23,7 @@
 // transform's pose.
 #include <optional>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"

@@ -3,7 +3,7 @@
 // camera is the right of the screen. The main camera is the one the frame is drawn from.
 #include <optional>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

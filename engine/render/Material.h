@@ -1,7 +1,7 @@
 #pragma once
 // What a model's surface looks like. Every Model holds its own Material (an instance per renderer):
 // changing one object's material changes that object alone.
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {

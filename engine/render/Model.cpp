@@ -1,7 +1,7 @@
 #include "engine/render/Model.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/detail/RenderRegistry.h"
 
 namespace engine {
 

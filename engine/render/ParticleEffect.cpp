@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/render/ParticlePresets.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/detail/RenderRegistry.h"
 
 namespace engine {
 
@@ -41,7 +40,6 @@ void ParticleEffect::describe(Fields<ParticleEffect>& f) {
     f.field("sizeScale", &ParticleEffect::sizeScale);
     f.field("speedScale", &ParticleEffect::speedScale);
     f.field("tint", &ParticleEffect::tint);
-    f.field("face", &ParticleEffect::face);
     f.field("playOnAwake", &ParticleEffect::playOnAwake);
     f.command("play", &ParticleEffect::play);
     f.command("stop", &ParticleEffect::stop);
@@ -57,21 +55,27 @@ void ParticleEffect::onUnlive() {
     clear();
 }
 
+const ParticlePreset& ParticleEffect::look() const {
+    static const ParticlePreset none;
+    const ParticlePreset* p = assetOf(preset);
+    return p ? *p : none;
+}
+
 double ParticleEffect::now() const { return gameObject().engine().time().time(); }
 
 float ParticleEffect::effectiveDuration() const {
-    float d = duration >= 0 ? duration : presetInfo(preset).duration;
+    float d = duration >= 0 ? duration : look().duration;
     // A looping cycle of no length would start bursts without end.
     return looping ? std::max(d, 0.05f) : d;
 }
 float ParticleEffect::effectiveEmissionRate() const {
-    return emissionRate >= 0 ? emissionRate : presetInfo(preset).emissionRate;
+    return emissionRate >= 0 ? emissionRate : look().emissionRate;
 }
 int ParticleEffect::effectiveBurstCount() const {
-    return burstCount >= 0 ? burstCount : presetInfo(preset).burstCount;
+    return burstCount >= 0 ? burstCount : look().burstCount;
 }
 float ParticleEffect::maxParticleLifetime() const {
-    return presetInfo(preset).maxLifetime() * std::max(lifetimeScale, 0.0f);
+    return look().maxLifetime() * std::max(lifetimeScale, 0.0f);
 }
 
 void ParticleEffect::play() {
@@ -148,7 +152,9 @@ void ParticleEffect::simulate(float dt) {
     // Steady emission over the stretch of time not yet covered, spread along the emitter's path.
     double end = looping ? t : std::min(t, playStart_ + cycle);
     if (end > emittedUpTo_) {
-        emitRemainder_ += static_cast<float>((end - emittedUpTo_) * effectiveEmissionRate());
+        // Never more owed than the effect can hold: a huge rate fills it, and no more.
+        emitRemainder_ = static_cast<float>(std::min<double>(
+            emitRemainder_ + (end - emittedUpTo_) * effectiveEmissionRate(), static_cast<double>(kMaxParticles)));
         int n = static_cast<int>(emitRemainder_);
         emitRemainder_ -= static_cast<float>(n);
         emit(n, from, position, emitterVelocity, false);
@@ -157,8 +163,9 @@ void ParticleEffect::simulate(float dt) {
 }
 
 void ParticleEffect::emit(int count, const Vec3& from, const Vec3& to, const Vec3& emitterVelocity, bool burst) {
-    const ParticlePresetInfo& info = presetInfo(preset);
+    const ParticlePreset& info = look();
     if (count <= 0 || info.layers.empty()) return;
+    count = std::min(count, static_cast<int>(kMaxParticles));  // no more than the effect can hold
     float totalShare = 0;
     for (const ParticleLayer& l : info.layers) totalShare += l.share;
     Quat rotation = transform().rotation();
@@ -217,7 +224,7 @@ void ParticleEffect::emit(int count, const Vec3& from, const Vec3& to, const Vec
         p.drag = layer->drag;
         p.popIn = layer->popIn;
         p.fadeIn = layer->fadeIn;
-        p.sprite = layer->useFace ? spriteOf(face) : layer->sprite;
+        p.sprite = layer->sprite;
         p.additive = layer->additive;
         p.stretch = layer->stretch;
         particles_.push_back(p);

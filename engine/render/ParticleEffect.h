@@ -1,6 +1,12 @@
 #pragma once
 // A particle effect: camera-facing particles simulated on the CPU in world space (sparks stay
-// behind a moving car). The preset gives the look and motion; the fields below shape the emission.
+// behind a moving car). The preset, a content file (assets/effects/<Name>.json, ParticlePreset.h),
+// gives the look and motion; the fields below shape the emission.
+//
+//   {"type": "ParticleEffect", "preset": "Dust", "looping": true, "playOnAwake": false}
+//
+// An effect without a preset (or whose preset could not be read: the file then failed to load)
+// plays for its duration and gives off nothing.
 //
 // Timing, all in scaled game seconds (slow motion slows an effect, time scale 0 freezes it):
 //   play() starts a cycle: `burstCount` particles at once, then `emissionRate` per second for
@@ -15,16 +21,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/AssetRef.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/ParticlePreset.h"
 #include "engine/render/ParticleTypes.h"
 
 namespace engine {
 
 class ParticleEffect : public Component {
 public:
-    ParticlePreset preset = ParticlePreset::sparks;
+    AssetRef<ParticlePreset> preset;
     bool looping = false;
     float duration = -1;       // seconds of one emission cycle; below 0: the preset's
     float emissionRate = -1;   // particles per second while emitting; below 0: the preset's
@@ -33,7 +41,6 @@ public:
     float sizeScale = 1;       // factor on the preset's particle sizes
     float speedScale = 1;      // factor on the preset's particle speeds
     Color tint{1, 1, 1, 1};    // multiplies the preset's colours
-    EmojiFace face = EmojiFace::happy;  // the face of an emoji effect
     bool playOnAwake = true;
 
     static void describe(Fields<ParticleEffect>& f);
@@ -64,6 +71,8 @@ public:
     static constexpr size_t kMaxParticles = 800;
 
 private:
+    /// The preset's data, or an empty preset when there is none.
+    const ParticlePreset& look() const;
     double now() const;
     void emit(int count, const Vec3& from, const Vec3& to, const Vec3& emitterVelocity, bool burst);
     float random01();

@@ -1,5 +1,5 @@
 #pragma once
-// The data of particle effects: presets, sprites and one simulated particle.
+// The data of particle effects: sprites and one simulated particle (presets: ParticlePreset.h).
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -8,24 +8,14 @@
 
 namespace engine {
 
-/// The kinds of effect the game uses. Each names a look and a motion (see ParticlePresets.h).
-enum class ParticlePreset { sparks, dust, explosion, moneyBurst, confetti, emoji };
-const std::vector<std::pair<ParticlePreset, const char*>>& enumNames(ParticlePreset);
-
-/// The face an emoji effect shows.
-enum class EmojiFace { happy, love, laugh, yum, wow, cool };
-const std::vector<std::pair<EmojiFace, const char*>>& enumNames(EmojiFace);
-
-/// The pictures particles are drawn with: cells of one procedural texture, no image files.
+/// The pictures particles are drawn with: cells of one procedural texture, no image files. Content
+/// names them in a preset's layers ("sprite": "puff").
 enum class ParticleSprite : uint8_t {
     glow, puff, square, bill, coin, star, heart, ring,
     faceHappy, faceLove, faceLaugh, faceYum, faceWow, faceCool,
 };
 inline constexpr int kParticleSpriteCount = 14;
-
-inline ParticleSprite spriteOf(EmojiFace face) {
-    return static_cast<ParticleSprite>(static_cast<int>(ParticleSprite::faceHappy) + static_cast<int>(face));
-}
+const std::vector<std::pair<ParticleSprite, const char*>>& enumNames(ParticleSprite);
 
 /// One particle, in world space. Times are scaled seconds.
 struct Particle {

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <epoxy/gl.h>
+#include <SDL2/SDL.h>
 
 #include <array>
 #include <chrono>
@@ -8,18 +9,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ColorRenderer.h"
-#include "engine/render/FrameTarget.h"
-#include "engine/render/FrameView.h"
-#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/ParticleRenderer.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/ShadowRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/render/detail/ColorRenderer.h"
+#include "engine/render/detail/FrameTarget.h"
+#include "engine/render/detail/FrameView.h"
+#include "engine/render/detail/ModelRenderer.h"
+#include "engine/render/detail/ParticleRenderer.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/render/detail/ShadowRenderer.h"
 
 namespace engine {
 

@@ -11,6 +11,7 @@
 namespace engine {
 
 void registerRenderTypes(Registry& r) {
+    if (r.has<Camera>()) return;  // the whole set is registered at once
     r.add<Camera>("Camera");
     r.add<Model>("Model");
     r.add<SceneLighting>("SceneLighting");

@@ -1,7 +1,7 @@
 #include "engine/render/SceneLighting.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/detail/RenderRegistry.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // The light of a scene: one directional light (the sun), ambient light, distance fog and the sky.
 // One per scene; when several are live the latest one counts, and with none the renderer uses
 // these defaults.
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

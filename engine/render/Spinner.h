@@ -3,7 +3,7 @@
 // and a car going round in a showcase scene.
 //
 //   {"type": "Spinner", "degreesPerSecond": [0, 90, 0]}
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include <SDL2/SDL.h>
+
+#include "engine/render/detail/SdlPointerInput.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +45,7 @@ std::unique_ptr<Window> Window::open(const RenderOptions& options, std::string& 
     if (!initVideo(options, error)) return nullptr;
 
     auto w = std::unique_ptr<Window>(new Window());
+    w->pointer_ = std::make_shared<PointerState>();
     w->videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);

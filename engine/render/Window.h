@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL.h>
-
 #include "engine/core/Input.h"
-#include "engine/render/SdlPointerInput.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderOptions.h"
 
+// SDL's types are only named here; the engine's .cpp files that use them include SDL.
+struct SDL_Window;
+union SDL_Event;
+
 namespace engine {
+
+struct PointerState;
 
 class Window {
 public:
@@ -35,8 +38,9 @@ public:
     Vec2 drawableSize() const;   // framebuffer pixels
     void swap();
 
+    // Engine side: the SDL window and its GL context (an SDL_GLContext) for the renderer and the HUD.
     SDL_Window* sdlWindow() const { return window_; }
-    SDL_GLContext glContext() const { return context_; }
+    void* glContext() const { return context_; }
     /// True for an OpenGL ES context (shaders get the `#version 300 es` header).
     bool isGles() const { return gles_; }
     /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
@@ -56,11 +60,11 @@ private:
 
     bool videoStarted_ = false;   // SDL's video subsystem was started for this window
     SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    void* context_ = nullptr;     // SDL_GLContext
     bool gles_ = false;
     bool quit_ = false;
     bool focused_ = true;
-    std::shared_ptr<PointerState> pointer_ = std::make_shared<PointerState>();
+    std::shared_ptr<PointerState> pointer_;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
 };
 

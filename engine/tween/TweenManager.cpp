@@ -23,6 +23,8 @@ struct TweenManager::State {
     uint64_t id = 0;
     LifeId target;
     bool hasTarget = false;
+    LifeId owner;          // tieTo: dies with it too
+    bool hasOwner = false;
     float duration = 0;
     float delay = 0;
     double elapsed = 0;         // seconds since creation, the delay included (double: endless loops)
@@ -72,7 +74,9 @@ struct TweenManager::State {
         bool backwards = loopType == LoopType::Yoyo && std::fmod(whole, 2.0) == 1.0;
         return evaluateEase(ease, backwards ? 1.0f - local : local);
     }
-    bool targetGone() const { return hasTarget && Object::find(target) == nullptr; }
+    bool targetGone() const {
+        return (hasTarget && Object::find(target) == nullptr) || (hasOwner && Object::find(owner) == nullptr);
+    }
 };
 
 TweenManager::TweenManager() = default;
@@ -189,17 +193,21 @@ size_t TweenManager::count() const {
 
 // --- Handles ------------------------------------------------------------------------------------
 
+struct TweenAccess {
+    static TweenManager::State* lookup(uint64_t id) {
+        Engine* e = Engine::currentOrNull();
+        return e && id ? e->tweens().find(id) : nullptr;
+    }
+};
+
 namespace {
-TweenManager::State* lookup(uint64_t id) {
-    Engine* e = Engine::currentOrNull();
-    return e && id ? e->tweens().find(id) : nullptr;
-}
+auto* lookup(uint64_t id) { return TweenAccess::lookup(id); }
 }  // namespace
 
 bool TweenHandle::active() const { return lookup(id_) != nullptr; }
 
 void TweenHandle::kill(bool complete) {
-    TweenManager::State* s = lookup(id_);
+    auto* s = lookup(id_);
     if (!s) return;
     s->dead = true;
     if (complete && !s->targetGone()) {
@@ -239,6 +247,14 @@ TweenHandle& TweenHandle::target(const Object& object) {
     if (auto* s = lookup(id_)) {
         s->target = object.lifeId();
         s->hasTarget = true;
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::tieTo(const Object& object) {
+    if (auto* s = lookup(id_)) {
+        s->owner = object.lifeId();
+        s->hasOwner = true;
     }
     return *this;
 }

@@ -19,8 +19,10 @@
 //  - The value lands exactly on the end value (the start value after an even count of yoyo runs); the
 //    completion callback then runs once. Callbacks may start and kill tweens, this one included.
 //  - A tween with a target (a transform, a canvas group, ...) dies silently when the target is destroyed.
-//    The transform builders set the target themselves; a getter/setter tween that reaches into a
-//    behaviour must be tied to it with .target(*this), or it would write into a freed behaviour.
+//    The transform builders set the target themselves. A tween tied to an object (tieTo) dies silently
+//    with it too, without being its target. Behaviours start tweens through their own members
+//    (Behaviour::tweenFloat, tweenMove, ...), which tie every tween to the behaviour: a getter/setter
+//    or a callback that reaches into it never runs once it is gone.
 //  - kill-all and rewind-and-pause act on every tween whose target is the given object. A rewound tween
 //    stays paused (there is no resume); kill it to be rid of it.
 #include <cstdint>
@@ -72,6 +74,9 @@ public:
     TweenHandle& delay(float seconds);
     /// Ties the tween to an object: killed by killTweens(object), dies with it.
     TweenHandle& target(const Object& object);
+    /// The tween also dies silently with this object (it stays the target's: killTweens on the
+    /// object does not find it). Behaviours tie the tweens they start to themselves.
+    TweenHandle& tieTo(const Object& object);
 
     uint64_t id() const { return id_; }
 
@@ -98,10 +103,12 @@ public:
     int rewindAndPauseAll(LifeId target);
     size_t count() const;
 
+private:
+    // A tween's state, reached by its handles only (through TweenAccess in TweenManager.cpp).
     struct State;
+    friend struct TweenAccess;
     State* find(uint64_t id);
 
-private:
     std::vector<std::unique_ptr<State>> tweens_;
     uint64_t nextId_ = 1;
     int updating_ = 0;

@@ -3,7 +3,7 @@
 // and below it is multiplied by `alpha`. Tween it with tweenFade (UiTweens.h).
 //
 //   {"type": "CanvasGroup", "alpha": 0}
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-#include "engine/ui/PixelPainter.h"
+#include "engine/ui/detail/PixelPainter.h"
 
 namespace engine {
 

@@ -21,10 +21,11 @@ bool iconByName(const std::string& name, Icon& out) {
     return false;
 }
 
+/// The running engine's content folder, "" when none is open.
 std::string contentFolder() {
     if (Engine* e = Engine::currentOrNull())
         if (auto* library = e->subsystem<ContentLibrary>(); library && library->isOpen()) return library->folder();
-    return TT_SOURCE_CONTENT_DIR;
+    return {};
 }
 }  // namespace
 
@@ -52,7 +53,13 @@ std::shared_ptr<const PixelImage> loadTexture(const TextureRef& texture, std::st
         return nullptr;
     }
     static std::map<std::string, std::shared_ptr<const PixelImage>> cache;
-    std::string key = name.rfind(kIconPrefix, 0) == 0 ? name : contentFolder() + "/textures/" + name + ".png";
+    const bool isIcon = name.rfind(kIconPrefix, 0) == 0;
+    const std::string folder = isIcon ? std::string() : contentFolder();
+    if (!isIcon && folder.empty()) {
+        error = "texture '" + name + "': no content folder is open";
+        return nullptr;
+    }
+    std::string key = isIcon ? name : folder + "/textures/" + name + ".png";
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     std::shared_ptr<const PixelImage> image;

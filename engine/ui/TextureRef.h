@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/ui/PixelImage.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Behaviour.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/TweenNames.h"

@@ -5,16 +5,18 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/FileSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "engine/ui/DebugOverlay.h"
-#include "engine/ui/ImGuiPainter.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiFonts.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WorldLabel.h"
+#include "engine/ui/detail/DebugOverlay.h"
+#include "engine/ui/detail/ImGuiPainter.h"
+#include "engine/ui/detail/UiFonts.h"
 
 namespace engine {
 
@@ -26,6 +28,7 @@ struct UiSystem::Impl {
     ImGuiContext* context = nullptr;
     bool alive = false;            // the ImGui context and back ends exist
     UiFonts fonts;
+    bool fontLookedFor = false;    // the content folder's font was read (or found unusable)
     DebugOverlay debug;
     SDL_Cursor* cursor = nullptr;
     SDL_Surface* cursorSurface = nullptr;
@@ -39,6 +42,7 @@ struct UiSystem::Impl {
     void shutdown();
     void handleEvent(const SDL_Event& e);
     void drawFrame();
+    void findFont();
     void applyPointerImage();
     UiScreen screen() const { return UiScreen::forWindow(render.window().size()); }
 };
@@ -134,6 +138,26 @@ void UiSystem::Impl::applyPointerImage() {
     cursorImage = wanted.image;
 }
 
+void UiSystem::Impl::findFont() {
+    // Once the content folder is open: the font ships in it. Until then Dear ImGui's own font stands in.
+    if (fontLookedFor) return;
+    ContentLibrary* library = engine.subsystem<ContentLibrary>();
+    if (!library || !library->isOpen()) return;
+    fontLookedFor = true;
+    const std::string file = library->folder() + "/" + kHudFontFile;
+    std::string bytes, error;
+    if (!readWholeFile(file, bytes, error, 16u << 20)) {
+        logWarn("HUD font {} {}: using Dear ImGui's own font", file, error);
+        return;
+    }
+    std::vector<char> ttf(bytes.begin(), bytes.end());
+    if (!looksLikeFont(ttf)) {
+        logWarn("HUD font {} is not a TrueType or OpenType font: using Dear ImGui's own font", file);
+        return;
+    }
+    fonts.setFontData(std::move(ttf));
+}
+
 void UiSystem::Impl::drawFrame() {
     if (!alive) return;
     ImGui::SetCurrentContext(context);
@@ -143,6 +167,7 @@ void UiSystem::Impl::drawFrame() {
     scale = s.scale;
     Vec2 drawable = w.drawableSize(), size = w.size();
     float density = size.x > 0 ? drawable.x / size.x : 1.0f;
+    findFont();
     if (fonts.bake(s.scale, density)) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -197,6 +222,8 @@ void UiSystem::update(float) {
 }
 
 UiCanvas& UiSystem::canvas() const { return impl_->canvas; }
+bool UiSystem::usingFallbackFont() const { return impl_->fonts.usingFallback(); }
+
 float UiSystem::scale() const { return impl_->scale; }
 
 }  // namespace engine

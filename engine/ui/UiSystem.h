@@ -1,6 +1,7 @@
 #pragma once
 // The HUD on screen: draws the UiCanvas's widgets and world labels with Dear ImGui (its SDL2 and
-// OpenGL3 back ends) over the 3D scene, in DejaVu Sans Bold scaled to the window, and feeds the
+// OpenGL3 back ends) over the 3D scene, in DejaVu Sans Bold scaled to the window (the font ships in
+// the content folder, content/fonts/, read once that folder is open), and feeds the
 // window's pointer to the canvas's buttons. Also shows the pointer image the game asked for, and the
 // frame's timings while the renderer's debug view is on.
 //
@@ -36,6 +37,9 @@ public:
     UiCanvas& canvas() const;
     /// The size of the HUD's letters last drawn, in window pixels per reference pixel.
     float scale() const;
+    /// Whether the HUD drew with Dear ImGui's own font: no content folder was open, or its font
+    /// (content/fonts/DejaVuSans-Bold.ttf) could not be read.
+    bool usingFallbackFont() const;
 
     struct Impl;
 

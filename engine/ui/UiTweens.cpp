@@ -1,5 +1,6 @@
 #include "engine/ui/UiTweens.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -15,6 +16,10 @@ TweenHandle tweenFade(CanvasGroup& group, float to, float duration) {
         to, duration);
     h.target(group);
     return h;
+}
+
+TweenHandle Behaviour::tweenFade(CanvasGroup& group, float to, float duration) {
+    return engine::tweenFade(group, to, duration).tieTo(*this);
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 // scale (x, y) scales the widget and everything inside it about its centre (the clock's pulse).
 // A widget is drawn and takes presses only while it is live (its object active in the hierarchy);
 // its opacity is the product of the canvas groups on its object and above it.
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPainter.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPainter.h"

@@ -13,8 +13,8 @@ namespace animtest {
 using namespace engine;
 
 inline void registerProbeClips() {
-    registerClip({"probe", 2.0f, [](float t, BodyPose& p) { p.shift(Bone::Hips, Vec3(t, 0, 0)); }});
-    registerClip({"probe2", 2.0f, [](float t, BodyPose& p) { p.shift(Bone::Hips, Vec3(0, t, 0)); }});
+    registerClip({"probe", 2.0f, [](float t, const BodyFigure&, BodyPose& p) { p.shift(Bone::Hips, Vec3(t, 0, 0)); }});
+    registerClip({"probe2", 2.0f, [](float t, const BodyFigure&, BodyPose& p) { p.shift(Bone::Hips, Vec3(0, t, 0)); }});
 }
 
 inline AnimatorParameter param(std::string name, AnimatorParameterType type, float f = 0, bool b = false) {

@@ -150,16 +150,18 @@ TEST_F(Transitions, ValidateNamesEachAuthoringFault) {
                                   transition("A", "B", {{"Direction", ConditionMode::If, 0}})});
     anim.defaultState = "Z";
     std::vector<std::string> problems = anim.validate();
+    // Each line names the field and the fault (the lists of known names that follow are left out here).
     std::vector<std::string> expected = {
-        "state 'A': speed parameter 'Move' is not a float parameter",
-        "state 'B' plays unknown clip 'no-such-clip'",
-        "default state 'Z' is not a state",
-        "transition 'C' -> 'A': unknown state 'C'",
-        "transition 'any' -> 'D': unknown state 'D'",
-        "transition 'A' -> 'B': 'Move' is not a trigger parameter",
-        "transition 'A' -> 'B': condition on 'Direction' needs a bool parameter",
+        "states[0].speedParameter: 'Move' is a bool parameter, not a float one",
+        "states[1].clip: no clip 'no-such-clip' (clips: idle, walk, ",
+        "defaultState: no state 'Z' (states: A, B)",
+        "transitions[0].from: no state 'C' (states: A, B, or 'any')",
+        "transitions[1].to: no state 'D' (states: A, B)",
+        "transitions[2].trigger: 'Move' is a bool parameter, not a trigger one",
+        "transitions[3].conditions[0].parameter: 'Direction' is a float parameter, not a bool one",
     };
-    EXPECT_EQ(problems, expected);
+    ASSERT_EQ(problems.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(problems[i].starts_with(expected[i])) << problems[i];
 }
 
 }  // namespace

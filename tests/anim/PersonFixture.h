@@ -1,7 +1,7 @@
 #pragma once
 // An engine with animators and a content folder holding the person figure (content/templates/Person.json,
-// PersonFigure.json and assets/PersonAnimator.json), copied from the source tree so that the tests read
-// the figure the game ships.
+// PersonFigure.json, assets/PersonAnimator.json and assets/figures/Person.json), copied from the source
+// tree so that the tests read the figure the game ships.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,8 +33,9 @@ public:
                ("tt_person_" + std::to_string(::getpid()) + "_" + std::to_string(++counter)) / "content";
         std::filesystem::create_directories(dir_ / "templates");
         std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::create_directories(dir_ / "assets");
-        for (const char* file : {"templates/Person.json", "templates/PersonFigure.json", "assets/PersonAnimator.json"})
+        std::filesystem::create_directories(dir_ / "assets/figures");
+        for (const char* file : {"templates/Person.json", "templates/PersonFigure.json", "assets/PersonAnimator.json",
+                                 "assets/figures/Person.json"})
             std::filesystem::copy_file(std::filesystem::path(TT_SOURCE_CONTENT_DIR) / file, dir_ / file,
                                        std::filesystem::copy_options::overwrite_existing);
         write("build.json", R"({"scenes": ["Empty"]})");

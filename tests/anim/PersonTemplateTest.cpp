@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         // People by the road: the same figure and machine, switched on later by the game.
         content.write("templates/WaitingPerson.json", R"({"name": "WaitingPerson", "template": "PersonFigure",
-            "components": [{"type": "Animator", "controller": "PersonAnimator", "enabled": false}]})");
+            "components": [{"type": "Animator", "figure": "Person", "controller": "PersonAnimator", "enabled": false}]})");
         content.write("templates/Broken.json", R"({"name": "Broken", "template": "PersonFigure",
             "components": [{"type": "Animator", "controller": "NoSuchMachine"}]})");
         library = &content.open(engine);

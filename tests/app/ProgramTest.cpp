@@ -1,6 +1,7 @@
 // The whole program, run as a player or tester runs it: a scripted finger, fixed frame times, a level
 // started by name, the launch check, and an exit code that tells whether the run left what it should.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 struct ProgramRun {
     int exitCode = -1;
     std::string out, err;
-    engine::Json summary;  // the --summary object, when one was printed
+    nlohmann::json summary;  // the --summary object, when one was printed
 };
 
 class Program : public ::testing::Test {
@@ -49,7 +50,7 @@ protected:
         r.exitCode = app::runProgram(static_cast<int>(argv.size()), argv.data(), out, err);
         r.out = out.str();
         r.err = err.str();
-        if (!r.out.empty()) r.summary = engine::Json::parse(r.out, nullptr, false);
+        if (!r.out.empty()) r.summary = nlohmann::json::parse(r.out, nullptr, false);
         return r;
     }
     std::string file(const std::string& name, const std::string& text) {

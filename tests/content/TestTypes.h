@@ -7,7 +7,7 @@
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/CommandRef.h"
-#include "engine/content/Fields.h"
+#include "engine/content/FieldTable.h"
 #include "engine/core/Behaviour.h"
 
 namespace contenttest {

@@ -156,9 +156,9 @@ TEST(FrameLoop, StepChangedByAHookAppliesToTheNextStep) {
     FakeWorld& world = e.addSubsystem<FakeWorld>(log);
     std::vector<float> seen;
     spawn<Recorder>(e, log, "A", [&](Recorder& r) {
-        r.onPhysicsStep = [&](Recorder&) {
-            seen.push_back(gameTime().deltaTime());
-            gameTime().setFixedDeltaTime(0.01f);
+        r.onPhysicsStep = [&](Recorder& self) {
+            seen.push_back(self.time().deltaTime());
+            self.time().setFixedDeltaTime(0.01f);
         };
     });
     e.runFrame(kFrame);  // first frame: 1/60 s owed, one 0.02 step is not due yet
@@ -214,12 +214,12 @@ TEST(FrameLoop, InputIsSampledOncePerFrame) {
     };
     std::vector<Seen> steps, frames;
     spawn<Recorder>(e, log, "A", [&](Recorder& r) {
-        r.onPhysicsStep = [&](Recorder&) {
-            steps.push_back({input().pressedThisFrame(), input().held(), input().pointerX()});
+        r.onPhysicsStep = [&](Recorder& self) {
+            steps.push_back({self.input().pressedThisFrame(), self.input().held(), self.input().pointerX()});
             script.moveTo(999);  // a change during the frame waits for the next sample
         };
-        r.onFrame = [&](Recorder&) {
-            frames.push_back({input().pressedThisFrame(), input().held(), input().pointerX()});
+        r.onFrame = [&](Recorder& self) {
+            frames.push_back({self.input().pressedThisFrame(), self.input().held(), self.input().pointerX()});
         };
     });
     e.runFrame(kStepFrame);

@@ -97,7 +97,7 @@ TEST(Random, SameSeedSameDraws) {
     Random fresh(1234);
     Engine e(EngineOptions{1234});
     EXPECT_EQ(e.random().range(0.0f, 100.0f), fresh.range(0.0f, 100.0f)) << "the engine's generator takes the run's seed";
-    EXPECT_EQ(engine::random().range(-5, 5), fresh.range(-5, 5));
+    EXPECT_EQ(engine::Engine::current().random().range(-5, 5), fresh.range(-5, 5));
 }
 
 // Every bit of the seed counts: seeds that agree in their low 32 bits, or that fold onto each other

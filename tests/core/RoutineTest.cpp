@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-uint64_t frameNow() { return gameTime().frameCount(); }
+uint64_t frameNow() { return Engine::current().time().frameCount(); }
 
 /// The log without the host's own hooks.
 HookLog routineLines(const HookLog& log) {

@@ -183,6 +183,51 @@ TEST_F(Tweens, TweenTiedToABehaviourDiesWithIt) {
     EXPECT_FALSE(h.active());
 }
 
+/// A behaviour that tweens its own field and a transform, as game code does: through its members.
+class Gauge : public Behaviour {
+public:
+    float level = 0;
+    int filled = 0;
+    TweenHandle fill(float seconds) {
+        return tweenFloat([this] { return level; }, [this](float v) { level = v; }, 1, seconds)
+            .onComplete([this] { ++filled; });
+    }
+    TweenHandle slide(Transform& t, float seconds) {
+        return tweenMoveX(t, 5, seconds).onComplete([this] { ++filled; });
+    }
+};
+
+TEST_F(Tweens, ABehavioursOwnTweensDieWithItAndNeverTouchItAfterwards) {
+    GameObject& obj = e.createObject("Gauge");
+    Gauge& g = obj.addComponent<Gauge>();
+    TweenHandle own = g.fill(3);
+    TweenHandle slide = g.slide(obj.transform(), 3);
+    TweenHandle plain = tweenMoveY(obj.transform(), 5, 1);  // not started by the gauge
+    run(0.5f);
+    EXPECT_GT(g.level, 0);
+    EXPECT_GT(obj.transform().position().x, 0);
+
+    e.destroy(g);  // the behaviour alone: its object and transform stay
+    run(1);        // the gauge is freed at the end of the first of these frames; its tweens had 2.5 s to go
+    EXPECT_FALSE(own.active()) << "a getter/setter tween of a freed behaviour would write into freed memory";
+    EXPECT_FALSE(slide.active()) << "its callback reaches into the freed behaviour";
+    EXPECT_EQ(obj.transform().position().y, 5) << "a tween the gauge did not start runs on to its end";
+    const float x = obj.transform().position().x;
+    run(1);
+    EXPECT_EQ(obj.transform().position().x, x) << "the gauge's slide stopped where it was";
+    EXPECT_FALSE(plain.active());
+    EXPECT_EQ(e.tweens().count(), 0u);
+}
+
+TEST_F(Tweens, ATweenABehaviourStartsOnATransformStaysThatTransformsTarget) {
+    GameObject& obj = e.createObject("Gauge");
+    Gauge& g = obj.addComponent<Gauge>();
+    TweenHandle slide = g.slide(obj.transform(), 1);
+    EXPECT_EQ(g.killTweens(obj.transform()), 1) << "kill-all on the transform finds it";
+    EXPECT_FALSE(slide.active());
+    EXPECT_EQ(g.filled, 0);
+}
+
 struct IntCase {
     int from, to;
 };
@@ -279,9 +324,9 @@ TEST_F(Tweens, TimeScaleTweenFromSlowMotionBackToNormal) {
     // Slow motion after a rewind: 0.2 back to 1 over one second of scaled time.
     e.time().setTimeScale(0.2f);
     bool done = false;
-    tweenFloat([] { return gameTime().timeScale(); }, [](float s) { gameTime().setTimeScale(s); }, 1, 1)
+    tweenFloat([] { return Engine::current().time().timeScale(); }, [](float s) { Engine::current().time().setTimeScale(s); }, 1, 1)
         .onComplete([&] {
-            gameTime().setTimeScale(1);
+            Engine::current().time().setTimeScale(1);
             done = true;
         });
     int frames = 0;

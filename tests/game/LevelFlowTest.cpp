@@ -3,6 +3,7 @@
 #include <climits>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/store/SocialSdk.h"
 #include "tests/game/LevelWorld.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-using engine::Json;
+using Json = nlohmann::json;
 using leveltest::LevelWorld;
 
 Json levelStart(int level) { return Json{{"level", level}}; }

@@ -244,4 +244,24 @@ TEST(RoadGenerator, APoolHoldingTwoHundredIdleSegmentsDestroysTheNextOneReleased
     EXPECT_FALSE(last);
 }
 
+// Content cannot give these values (the launch check refuses them); code that sets them meets the
+// same bounds, so no loop of the generator runs away.
+TEST(RoadGenerator, CountsAndRoomSetByCodeStayWithinTheContentBounds) {
+    RoadWorld w;
+    w.vehicle->setPosition({0, 0, -100000});
+    RoadGeneratorDynamic& g = addRoad(w, {.initialSpawnCount = 4000, .roadOffset = 1});
+    g.poolCapacity = 2147483647;  // room for 2^31 idle segments would be asked for at the first frame
+    w.frame();
+    EXPECT_EQ(g.segmentsActive(), static_cast<size_t>(RoadGeneratorDynamic::kMaxInitialSpawnCount));
+    EXPECT_EQ(g.segmentsPooled(), 0u);
+}
+
+TEST(RoadGenerator, ALayPointThatCannotMoveLaysNothingMore) {
+    RoadWorld w;
+    w.vehicle->setPosition({0, 0, 0});  // right at the lay point: every pass would lay one more
+    RoadGeneratorDynamic& g = addRoad(w, {.initialSpawnCount = 2, .roadOffset = 0});
+    w.frames(50);
+    EXPECT_EQ(g.segmentsActive(), 2u) << "only the first frame's segments, both at the start";
+}
+
 }  // namespace

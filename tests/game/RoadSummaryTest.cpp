@@ -1,5 +1,6 @@
 // The game's figures in the run summary, read from a small level.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/Rigidbody.h"
 #include "game/RunSummary.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-using engine::Json;
+using Json = nlohmann::json;
 using roadtest::RoadWorld;
 
 TEST(RunSummary, ReportsTheHubTheVehicleTheRoadAndTheScenery) {

@@ -20,7 +20,7 @@ struct LoneWheel {
         trail->setEmitting(false);
         engine::GameObject& dustObj = w.engine.buildObject("Dust", &obj.transform());
         dust = &dustObj.addComponent<engine::ParticleEffect>();
-        dust->preset = engine::ParticlePreset::dust;
+        dust->preset = engine::AssetRef<engine::ParticlePreset>("Dust");
         dust->playOnAwake = false;
         dust->looping = loopingDust;
         dust->duration = 0.3f;

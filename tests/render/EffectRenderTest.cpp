@@ -2,7 +2,10 @@
 // a trail stays where it was drawn and fades.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderTestScene.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -11,14 +14,21 @@ namespace {
 
 using namespace engine;
 
+// The presets are the game's own files (content/assets/effects), read through its content library.
 class EffectRender : public RenderTest {
 protected:
-    ParticleEffect& addEffect(ParticlePreset preset, const Vec3& position) {
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped() || !engine_) return;
+        ContentResult opened = engine_->addSubsystem<ContentLibrary>(*engine_).open(TT_SOURCE_CONTENT_DIR);
+        ASSERT_TRUE(opened.ok) << opened.message;
+    }
+    ParticleEffect& addEffect(const char* preset, const Vec3& position) {
         // Built before it is created, as a content file would: it does not play on awake.
         GameObject& o = engine_->buildObject("Effect");
         o.transform().setPosition(position);
         auto& e = o.addComponent<ParticleEffect>();
-        e.preset = preset;
+        e.preset = AssetRef<ParticlePreset>(preset);
         e.playOnAwake = false;
         engine_->finishBuild(o);
         return e;
@@ -26,8 +36,7 @@ protected:
 };
 
 struct PresetCase {
-    ParticlePreset preset;
-    const char* name;
+    const char* preset;
     int minPixels;   // at least this many pixels change 0.1 s after play()
 };
 
@@ -44,7 +53,7 @@ TEST_P(EffectPresetRender, PlayingAddsPixelsThatAStoppedEffectDoesNot) {
 
     effect.play();
     Frame playing = renderFrames(6);
-    renderer_->saveScreenshot(std::string(TT_TEST_BINARY_DIR "/render_effect_") + c.name + ".png");
+    renderer_->saveScreenshot(std::string(TT_TEST_BINARY_DIR "/render_effect_") + c.preset + ".png");
     EXPECT_GT(renderer_->lastFrameStats().particles, 0);
     EXPECT_GT(playing.differences(still), c.minPixels);
 
@@ -56,28 +65,41 @@ TEST_P(EffectPresetRender, PlayingAddsPixelsThatAStoppedEffectDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, EffectPresetRender,
-                         ::testing::Values(PresetCase{ParticlePreset::sparks, "sparks", 30},
-                                           PresetCase{ParticlePreset::dust, "dust", 300},
-                                           PresetCase{ParticlePreset::explosion, "explosion", 5000},
-                                           PresetCase{ParticlePreset::moneyBurst, "moneyBurst", 1000},
-                                           PresetCase{ParticlePreset::confetti, "confetti", 1000},
-                                           PresetCase{ParticlePreset::emoji, "emoji", 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(PresetCase{"Sparks", 30}, PresetCase{"Dust", 300},
+                                           PresetCase{"Explosion", 5000}, PresetCase{"MoneyBurst", 1000},
+                                           PresetCase{"Confetti", 1000}, PresetCase{"EmojiHappy", 1000}),
+                         [](const auto& info) { return std::string(info.param.preset); });
 
 TEST_F(EffectRender, EmojiFacesAreYellowDiscs) {
     addCamera(Vec3(0, 2, -6), Vec3(0, 2, 0));
     addLighting();
-    ParticleEffect& e = addEffect(ParticlePreset::emoji, Vec3(0, 1.5f, 0));
-    e.face = EmojiFace::love;
+    ParticleEffect& e = addEffect("EmojiLove", Vec3(0, 1.5f, 0));
     e.play();
     Frame f = renderFrames(20);
     EXPECT_GT(f.count(0, 0, f.width, f.height, isVanYellow), 1500);
     EXPECT_GT(f.count(0, 0, f.width, f.height, isRed), 20) << "heart eyes";
 }
 
+TEST_F(EffectRender, ParticlesThrownToInfinityAreNeitherDrawnNorSorted) {
+    // The effect's own factors are the content's to set: speeds beyond a float send particles to
+    // infinity (and to NaN), which the frame leaves out instead of handing them to the depth sort.
+    addCamera();
+    ParticleEffect& wild = addEffect("Explosion", Vec3(0, 1, 5));
+    wild.looping = true;
+    wild.speedScale = 3e38f;
+    wild.play();
+    Frame f = renderFrames(10);
+    size_t finite = 0;
+    for (const Particle& p : wild.particles())
+        finite += std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z);
+    ASSERT_LT(finite, wild.particles().size()) << "some particles did fly off to infinity";
+    EXPECT_LE(renderer_->lastFrameStats().particles, static_cast<int>(finite));
+    EXPECT_GT(f.width, 0);
+}
+
 TEST_F(EffectRender, EffectsNeverDrawOnTheGamesRandomNumbers) {
     addCamera();
-    ParticleEffect& e = addEffect(ParticlePreset::confetti, Vec3(0, 1, 5));
+    ParticleEffect& e = addEffect("Confetti", Vec3(0, 1, 5));
     e.looping = true;
     e.play();
     renderFrames(30);

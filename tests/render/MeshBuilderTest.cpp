@@ -2,7 +2,7 @@
 // with its outward normal, and the closed meshes must be closed.
 #include <gtest/gtest.h>
 
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/detail/MeshBuilder.h"
 
 namespace {
 

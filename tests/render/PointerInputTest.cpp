@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/SdlPointerInput.h"
+#include "engine/render/detail/SdlPointerInput.h"
 
 namespace {
 

@@ -31,8 +31,8 @@ const char* kTaxi = R"({
   ],
   "children": [
     {"name": "Sparks", "components": [
-      {"type": "ParticleEffect", "preset": "sparks", "looping": true, "playOnAwake": false, "emissionRate": 40}]},
-    {"name": "Hello", "components": [{"type": "ParticleEffect", "preset": "emoji", "face": "cool"}]},
+      {"type": "ParticleEffect", "preset": "Sparks", "looping": true, "playOnAwake": false, "emissionRate": 40}]},
+    {"name": "Hello", "components": [{"type": "ParticleEffect", "preset": "Hearts"}]},
     {"name": "Wheel", "components": [{"type": "TrailRenderer", "emitting": false, "width": 0.25, "lifetime": 3}]},
     {"name": "Arm", "components": [{"type": "Model", "materialSource": "", "parts": [{"mesh": "sphere", "tinted": true}]}]}
   ]
@@ -46,6 +46,12 @@ protected:
         files = std::make_shared<MemoryFiles>();
         files->set("mem/build.json", R"({"scenes": ["Town"]})");
         files->set("mem/templates/Taxi.json", kTaxi);
+        // Two effects: a new kind of effect is one more file, nothing else.
+        files->set("mem/assets/effects/Sparks.json", R"({"duration": 1, "emissionRate": 100,
+            "layers": [{"sprite": "glow", "lifetime": [0.2, 0.4], "additive": true, "stretch": true}]})");
+        files->set("mem/assets/effects/Hearts.json", R"({"description": "Love in the air", "burstCount": 12,
+            "layers": [{"name": "big", "share": 1, "sprite": "heart", "size": [0.5, 0.8], "palette": ["#ff3366"]},
+                       {"name": "small", "share": 3, "sprite": "heart", "size": [0.1, 0.2]}]})");
         files->set("mem/scenes/Town.json", R"({"name": "Town", "objects": [
             {"name": "Camera", "position": [0, 7, -9], "components": [
                 {"type": "Camera", "fieldOfView": 55, "nearClip": 0.5, "farClip": 400, "backgroundColor": "#87ceeb"}]},
@@ -84,12 +90,22 @@ TEST_F(RenderContent, ATemplateBuildsItsModelsEffectsAndTrails) {
 
     auto* sparks = taxi->transform().find("Sparks")->gameObject().getComponent<ParticleEffect>();
     ASSERT_NE(sparks, nullptr);
-    EXPECT_EQ(sparks->preset, ParticlePreset::sparks);
+    EXPECT_EQ(sparks->preset.name(), "Sparks");
+    ASSERT_NE(sparks->preset.get(), nullptr);
+    EXPECT_TRUE(sparks->preset->layers.at(0).stretch);
+    EXPECT_FLOAT_EQ(sparks->maxParticleLifetime(), 0.4f);
     EXPECT_TRUE(sparks->looping);
     EXPECT_FALSE(sparks->isPlaying()) << "not played on awake";
     EXPECT_FLOAT_EQ(sparks->effectiveEmissionRate(), 40);
     auto* hello = taxi->transform().find("Hello")->gameObject().getComponent<ParticleEffect>();
-    EXPECT_EQ(hello->face, EmojiFace::cool);
+    ASSERT_NE(hello->preset.get(), nullptr);
+    const ParticlePreset& hearts = *hello->preset.get();
+    EXPECT_EQ(hello->effectiveBurstCount(), 12);
+    ASSERT_EQ(hearts.layers.size(), 2u);
+    EXPECT_EQ(hearts.layers[0].sprite, ParticleSprite::heart);
+    EXPECT_EQ(hearts.layers[0].palette, std::vector<Color>{(Color{1, 0x33 / 255.0f, 0x66 / 255.0f, 1})});
+    EXPECT_FLOAT_EQ(hearts.layers[1].share, 3);
+    EXPECT_EQ(hearts.layers[1].size, Vec2(0.1f, 0.2f));
     EXPECT_TRUE(hello->isPlaying()) << "played on awake by default";
 
     auto* trail = taxi->transform().find("Wheel")->gameObject().getComponent<TrailRenderer>();
@@ -133,8 +149,10 @@ TEST_F(RenderContent, BadFieldsNameTheFileTheObjectAndTheField) {
     const Case cases[] = {
         {R"({"type": "Model", "parts": [{"mesh": "torus"}]})", "field 'parts[0].mesh': unknown name 'torus'"},
         {R"({"type": "Model", "parts": [{"mesh": "box", "colour": "#fff"}]})", "unknown field 'colour'"},
-        {R"({"type": "ParticleEffect", "preset": "fireworks"})", "field 'preset': unknown name 'fireworks'"},
-        {R"({"type": "ParticleEffect", "face": "angry"})", "unknown name 'angry'"},
+        {R"({"type": "ParticleEffect", "preset": "Fireworks"})",
+         "field 'preset': no asset 'Fireworks' (mem/assets/effects/Fireworks.json cannot be opened)"},
+        {R"({"type": "ParticleEffect", "preset": "../Sparks"})", "field 'preset': '../Sparks' is not an asset name"},
+        {R"({"type": "ParticleEffect", "face": "angry"})", "unknown field (known: preset, "},
         {R"({"type": "TrailRenderer", "emitting": 1})", "field 'emitting': expected true or false"},
         {R"({"type": "Camera", "backgroundColor": "blue"})", "field 'backgroundColor'"},
         {R"({"type": "Model", "materialSource": "Nowhere"})", "field 'materialSource'"},
@@ -150,6 +168,46 @@ TEST_F(RenderContent, BadFieldsNameTheFileTheObjectAndTheField) {
         EXPECT_NE(r.message.find("mem/templates/" + name + ".json"), std::string::npos) << r.message;
         EXPECT_NE(r.message.find("object '" + name + "/Part'"), std::string::npos) << r.message;
         EXPECT_NE(r.message.find(c.wanted), std::string::npos) << r.message;
+    }
+}
+
+TEST_F(RenderContent, BadEffectFilesNameTheFileAndTheField) {
+    struct Case {
+        const char* effect;   // the file's text
+        const char* wanted;   // in the message, after the file's name
+    };
+    const Case cases[] = {
+        {R"({"layers": [)", "line 1, column 13"},
+        {R"({"layers": []})", "field 'layers': a preset needs at least one layer"},
+        {R"({"duration": 1})", "field 'layers': a preset needs at least one layer"},
+        {R"({"layers": [{"sprite": "sparkle"}]})", "field 'layers[0].sprite': unknown name 'sparkle' (known: glow, puff"},
+        {R"({"layers": [{}, {"colour": "#fff"}]})", "field 'layers[1]': unknown field 'colour'"},
+        {R"({"layers": [{"lifetime": [2, 1]}]})", "field 'layers[0].lifetime': the minimum is above the maximum"},
+        {R"({"layers": [{"size": [-1, 1]}]})", "field 'layers[0].size': must not be negative"},
+        {R"({"layers": [{"share": 0}]})", "field 'layers[0].share': must be above 0"},
+        {R"({"layers": [{"spread": 270}]})", "field 'layers[0].spread': must be 0..180 degrees"},
+        {R"({"layers": [{}], "duration": -1})", "field 'duration': must not be negative"},
+        {R"({"layers": [{}], "burstCount": -5})", "field 'burstCount': must not be negative"},
+        {R"({"layers": [{}], "burstCount": 2.5})", "field 'burstCount'"},
+        {R"({"layers": [{"palette": ["red"]}]})", "field 'layers[0].palette[0]'"},
+        {R"({"layers": [{}], "looks": "nice"})", "unknown field 'looks'"},
+        {R"({"layers": [{"speed": [0, 1e30]}]})", "field 'layers[0].speed': must lie within -1e6..1e6"},
+        {R"({"layers": [{"gravity": -1e9}]})", "field 'layers[0].gravity': must lie within -1e6..1e6"},
+        {R"({"layers": [{}], "emissionRate": 3e38})", "field 'emissionRate': must lie within -1e6..1e6"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        std::string name = "Bad" + std::to_string(i++);
+        files->set("mem/assets/effects/" + name + ".json", c.effect);
+        files->set("mem/templates/Uses" + name + ".json",
+                   R"({"name": "Uses", "components": [{"type": "ParticleEffect", "preset": ")" + name + R"("}]})");
+        ContentResult r = library->checkTemplate("Uses" + name);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find("mem/assets/effects/" + name + ".json"), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find(c.wanted), std::string::npos) << r.message;
+        // And nothing of it is built.
+        EXPECT_EQ(library->instantiate("Uses" + name, Pose{}), nullptr);
     }
 }
 

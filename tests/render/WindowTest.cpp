@@ -1,4 +1,5 @@
 // The window's own events: quitting and focus (the game pauses while the window is in the background).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "RenderTestScene.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/GameSetup.h"
@@ -100,8 +101,8 @@ public:
     GameManager* hub() const { return GameManager::Instance(); }
     RoadGeneratorDynamic* road() const { return hub() ? hub()->roadGenerator.get() : nullptr; }
     PlayerController* van() const { return hub() ? hub()->playerController.get() : nullptr; }
-    engine::Json figures() {
-        engine::Json j = engine::Json::object();
+    nlohmann::json figures() {
+        nlohmann::json j = nlohmann::json::object();
         game::addGameFigures(engine(), j);
         return j;
     }
@@ -111,7 +112,7 @@ public:
 
 private:
     void sample() {
-        engine::Json f = figures();
+        nlohmann::json f = figures();
         size_t active = f["segmentsActive"].get<size_t>();
         peaks_.segmentsActive = std::max(peaks_.segmentsActive, active);
         peaks_.segmentsAll = std::max(peaks_.segmentsAll, active + f["segmentsPooled"].get<size_t>());

@@ -1,6 +1,7 @@
 // The real content played headless: the start scene loads the saved level, the autopilot drives
 // level 1 to the store, and the road and scenery stay bounded however long the level is.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -48,7 +49,7 @@ TEST(LevelRun, AFreshSaveStartsLevelOneWithItsRoadVanAndScenery) {
     EXPECT_TRUE(game.log.contains("Send level start 1"));
     ASSERT_NE(game.van(), nullptr);
     ASSERT_NE(game.road(), nullptr);
-    engine::Json f = game.figures();
+    nlohmann::json f = game.figures();
     EXPECT_EQ(f["currentLevel"], 1);
     EXPECT_EQ(f["levelsPlayed"], 1);
     EXPECT_GE(f["segmentsActive"].get<int>(), 10);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldLabel.h"
 #include "support/GlContext.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -64,6 +67,9 @@ protected:
         TT_REQUIRE_GL_CONTEXT(render, "the HUD render test");
         ui = UiSystem::install(*engine, *render);
         ASSERT_NE(ui, nullptr);
+        // The game's content folder, where the HUD's font ships.
+        ContentResult opened = engine->addSubsystem<ContentLibrary>(*engine).open(TT_SOURCE_CONTENT_DIR);
+        ASSERT_TRUE(opened.ok) << opened.message;
 
         GameObject& cam = engine->createObject("Camera");
         Camera& camera = cam.addComponent<Camera>();
@@ -221,6 +227,26 @@ TEST_P(HudDebugView, PointerImageReplacesTheSystemPointer) {
     if (render->window().videoDriver() == "offscreen") GTEST_SKIP() << "the offscreen video driver draws no pointer";
     EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_P(HudDebugView, TheHudsFontShipsWithTheContent) {
+    // No font of the machine's: the bytes come from content/fonts/ (its licence beside it).
+    draw();
+    EXPECT_FALSE(ui->usingFallbackFont());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TT_SOURCE_CONTENT_DIR) / "fonts/DejaVuSans-Bold.LICENSE"));
+}
+
+TEST_P(HudDebugView, AFontFileThatIsNoFontLeavesDearImGuisOwnAndTheTextStillShows) {
+    const auto dir = std::filesystem::path(TT_TEST_BINARY_DIR) / ("hud_bad_font_" + std::to_string(::getpid()));
+    ASSERT_TRUE(tt_test::writeTextFile(dir / "build.json", R"({"scenes": ["Empty"]})"));
+    ASSERT_TRUE(tt_test::writeTextFile(dir / "fonts/DejaVuSans-Bold.ttf", std::string(4096, 'x')));
+    ContentResult opened = engine->subsystem<ContentLibrary>()->open(dir.string());
+    ASSERT_TRUE(opened.ok) << opened.message;
+    Frame f = draw();
+    EXPECT_TRUE(ui->usingFallbackFont());
+    UiRect r = level->screenRect(screen());
+    EXPECT_GT(f.count(r, density(), isWhite), 100) << "the level label is drawn all the same";
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, HudDebugView, ::testing::Values(Vec2(540, 960)), sizeName);

@@ -1,0 +1,26 @@
+# Game code reaches the engine through its behaviours' own members (time(), instantiate, tweens tied
+# to the behaviour, ...), never through the running engine asked for globally. Run by ctest:
+#   cmake -DSOURCE_DIR=<repo> -P OneWayToTheEngine.cmake
+set(forbidden "Engine::current|currentOrNull|engine::instantiate\\(|engine::tween[A-Za-z]*\\(")
+set(faults 0)
+set(scanned 0)
+foreach(part game vehicle road traffic peeps rewind hud)
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${part}/*.h ${SOURCE_DIR}/${part}/*.cpp)
+  foreach(source ${sources})
+    math(EXPR scanned "${scanned} + 1")
+    file(STRINGS ${source} hits REGEX "${forbidden}")
+    # A line with a ';' comes back in pieces: report the forbidden call itself.
+    foreach(hit ${hits})
+      string(REGEX MATCH "${forbidden}" call "${hit}")
+      if(call)
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${source})
+        message(SEND_ERROR "${rel}: reaches the engine globally (${call}): use the behaviour's own member instead")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(scanned EQUAL 0)
+  message(FATAL_ERROR "no game source found under ${SOURCE_DIR}")
+endif()
+message(STATUS "${scanned} game files scanned, ${faults} reach the engine globally")

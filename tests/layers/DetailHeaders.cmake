@@ -1,0 +1,18 @@
+# Fails when a header in one of the engine's detail/ folders does not include the guard that keeps
+# game code out (engine/core/detail/EngineOnly.h). Run as: cmake -DROOT=<source tree> -P DetailHeaders.cmake
+file(GLOB_RECURSE headers RELATIVE ${ROOT} ${ROOT}/engine/*/detail/*.h)
+set(unguarded)
+foreach(header ${headers})
+  if(header STREQUAL "engine/core/detail/EngineOnly.h")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${header} guard REGEX "^#include \"engine/core/detail/EngineOnly.h\"")
+  if(NOT guard)
+    list(APPEND unguarded ${header})
+  endif()
+endforeach()
+list(LENGTH headers count)
+if(unguarded)
+  message(FATAL_ERROR "detail headers without #include \"engine/core/detail/EngineOnly.h\": ${unguarded}")
+endif()
+message(STATUS "${count} detail headers, all guarded")
