@@ -2,6 +2,7 @@
 
 // The registering file sees every field's and every requirement's type complete.
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
