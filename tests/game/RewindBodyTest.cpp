@@ -2,6 +2,7 @@
 // whose records run out, the van resuming from the last record played, and the manager's list.
 #include <gtest/gtest.h>
 
+#include "engine/tween/TweenManager.h"
 #include "tests/game/RewindFixture.h"
 
 namespace {
@@ -173,6 +174,21 @@ TEST(RewindRecords, TheVanStoppedBeforeItsFirstRewindStepStaysWhereItStands) {
     // Not sent to the origin (the start line, long since cleared away on a real road).
     EXPECT_NEAR(glm::length(van.rb->position() - here), 0, 1.0f);
     EXPECT_GT(van.rb->velocity().z, 20) << "it drives on as it last drove";
+}
+
+TEST(RewindRecords, PlaybackPutsTheObjectsTweensBackToTheirStartAndLeavesThemPaused) {
+    RewindWorld w;
+    TimeBody& car = w.addCarBody(Vec3(1, 0, 0));
+    w.steps(1);
+    engine::tweenLocalMoveX(car.transform(), 5, 2).delay(0.1f);  // a sway under way
+    w.steps(rewindtest::framesOf(0.6f));
+    ASSERT_GT(car.transform().localPosition().x, 1.5f);
+    car.StartRewind();
+    EXPECT_EQ(car.transform().localPosition().x, 1) << "back at the tween's start";
+    car.StopRewind();
+    w.steps(rewindtest::framesOf(1));
+    EXPECT_EQ(car.transform().localPosition().x, 1) << "and it stays paused";
+    EXPECT_EQ(w.engine.tweens().count(), 1u);
 }
 
 TEST(RewindRecords, BodiesJoinTheManagersListAtTheirFirstFrameAndLeaveItWhenDestroyed) {
