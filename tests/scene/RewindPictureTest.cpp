@@ -3,6 +3,7 @@
 // The pictures are kept next to the test program (rewind_playback.png, rewind_wreck.png).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/GameSetup.h"
@@ -44,6 +45,9 @@ bool fire(float r, float g, float b) { return r > 0.9f && g > 0.55f && b < 0.6f;
 class RewindPicture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Drawn off screen: a window of its own on a shared display could take the focus from
+        // another test's window, and a window without focus pauses its game.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::setTerminalLogLevel(spdlog::level::warn);
         options_.headless = false;
         options_.seed = 3;
@@ -84,7 +88,7 @@ TEST_F(RewindPicture, TheVanPlayedBackAlongTheRoadThenItsWreckAndFlyingParts) {
     frames(2);
     ASSERT_EQ(e().activeSceneName(), "Level1");
     auto* content = e().subsystem<engine::ContentLibrary>();
-    ASSERT_NE(content->instantiate("HouseBlue", engine::Pose{Vec3(0, 0, 140), engine::identityRotation()}), nullptr);
+    ASSERT_NE(content->instantiate("HouseBlue", engine::Pose{Vec3(0, 0, 70), engine::identityRotation()}), nullptr);
     finger.press(270);
     PlayerController* van = GameManager::Instance()->playerController.get();
     TimeManager* time = GameManager::Instance()->timeManager.get();
