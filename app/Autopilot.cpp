@@ -87,11 +87,16 @@ bool Autopilot::liftForRewindTap() {
     GameManager* hub = GameManager::Instance();
     const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
     if (!time || !time->rewindStarted) {
-        playbackFrames_ = 0;
+        playbackStart_ = -1;
+        tapped_ = false;
         return false;
     }
+    const double now = time->engine().time().time();
+    if (playbackStart_ < 0) playbackStart_ = now;
+    if (tapped_ || now - playbackStart_ < kRewindTapSeconds) return false;
     // Up for one frame, so that the next frame's press is the tap that ends the playback.
-    return ++playbackFrames_ == kRewindTapFrames;
+    tapped_ = true;
+    return true;
 }
 
 float Autopilot::steerTowardLane(const PlayerController& van) {

@@ -3,7 +3,8 @@
 // presses once (the van starts), then keeps the finger down and slides it left and right to steer the
 // van into a chosen lane, changing lanes now and then and away from anything solid ahead in its lane
 // (a sphere cast along the road). When a crash is being rewound it lets the playback run for
-// kRewindTapFrames frames, then lifts the finger for one frame and taps, ending the playback there.
+// kRewindTapSeconds of game time, then lifts the finger for one frame and taps, ending the playback
+// there: far enough back to steer around what it hit.
 // Deterministic: the same seed and the same world give the same finger.
 //
 // It finds the van through the game hub each frame, so it keeps working across scene loads; while
@@ -34,7 +35,7 @@ public:
     static constexpr float kLaneX = 3.0f;            // lane centres at ±kLaneX (world units)
     static constexpr int kPressDelayFrames = 30;     // frames the finger waits before the first press
     static constexpr float kLookAhead = 30.0f;       // units of road checked ahead of the van
-    static constexpr int kRewindTapFrames = 90;      // frames of playback before the bot's tap (1.5 s)
+    static constexpr float kRewindTapSeconds = 2.5f; // game seconds of playback before the bot's tap
 
 private:
     float steerTowardLane(const PlayerController& van);
@@ -50,7 +51,8 @@ private:
     bool vanStarted_ = false;   // the press has been made for the van in the current scene
     float laneSign_ = -1;       // -1 left lane, +1 right lane
     int framesToLaneChange_ = 0;
-    int playbackFrames_ = 0;    // frames of the current rewind's playback seen so far
+    double playbackStart_ = -1; // game time the current rewind's playback was first seen; -1: none
+    bool tapped_ = false;       // the current playback has had its tap
     engine::Ref<PlayerController> van_;  // the van the press was made for
 };
 

@@ -35,7 +35,9 @@ TEST(VehicleAutopilotRewind, ItTapsOnceThePlaybackHasRunItsFramesAndEndsIt) {
         ++playbackFrames;
         ASSERT_TRUE(w.manager->isRewinding);
     }
-    EXPECT_EQ(playbackFrames, app::Autopilot::kRewindTapFrames + 1);
+    // The bot's finger first sees the playback in the next frame's input, and lifts in the frame after
+    // the one that reached its time.
+    EXPECT_NEAR(playbackFrames, rewindtest::framesOf(app::Autopilot::kRewindTapSeconds), 4);
     w.steps(1);
     EXPECT_TRUE(w.engine.input().pressedThisFrame());
     EXPECT_FALSE(w.manager->isRewinding) << "the tap ended the playback";
