@@ -82,6 +82,7 @@ struct RecordFigures {
 /// Frames of 100 recording bodies beside the same frames with the bodies paused.
 RecordFigures measureRecording() {
     engine::Engine e;
+    e.createObject("GameManager").addComponent<GameManager>();  // the bodies read the hub
     std::vector<TimeBody*> bodies;
     for (int i = 0; i < 100; ++i) {
         engine::GameObject& car = e.createObject("Car");
