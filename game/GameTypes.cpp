@@ -3,6 +3,7 @@
 // The registering file sees every field's and every requirement's type complete.
 #include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
@@ -37,6 +38,7 @@
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
+#include "vehicle/ParkZone.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/RoadDetector.h"
 #include "vehicle/Wheel.h"
@@ -61,6 +63,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<Traffic>();
     r.add<CarTurner>();
     r.add<TimeManager>();
+    r.add<TimeBody>();
+    r.add<ParkZone>();
     r.add<PeepManager>();
     r.add<Peep>();
     r.add<Ramp>();
