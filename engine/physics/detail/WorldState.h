@@ -273,7 +273,8 @@ private:
     void syncCollider(ColliderSlot& s, bool bounds);
     void moveStandalone(ColliderSlot& s, bool bounds);
     void syncBody(BodySlot& b, bool bounds);
-    void wakeStatic(ColliderSlot& s);
+    bool wakeStatic(ColliderSlot& s);
+    bool anyBodySleeping();
     void markDirty(BodySlot& b);
     TransformRecord& recordOf(Transform& t);
     void leaveRecord(TransformRecord& r);
@@ -292,6 +293,8 @@ private:
     std::vector<ColliderSlot*> unplaced_;      ///< colliders to place
     std::vector<ColliderSlot*> placing_;
     std::vector<ColliderSlot*> awakeStatics_;  ///< static colliders awake for the next step
+    bool sleepersKnown_ = false;               ///< whether sleepers_ holds for this step
+    bool sleepers_ = false;                    ///< some dynamic body sleeps
     std::vector<BodySlot*> dirtyBodies_;       ///< bodies to rebuild
     std::vector<BodySlot*> rebuilding_;
     core_detail::MovedList moved_;             ///< records of transforms changed since the last read

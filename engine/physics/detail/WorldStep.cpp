@@ -129,20 +129,33 @@ void WorldState::moveStandalone(ColliderSlot& s, bool bounds) {
     s.object->setInterpolationWorldTransform(bt);
     if (s.body) {
         if (bounds) world_->updateSingleAabb(s.object);
-    } else {
-        if (bounds) world_->updateSingleAabb(s.object);
-        wakeStatic(s);
+    } else if (!wakeStatic(s) || bounds) {
+        world_->updateSingleAabb(s.object);
     }
 }
 
 // A static collider sleeps: Bullet leaves its bounds alone and skips its pairs with sleeping bodies
 // (nothing there can change while neither moves). For the step after it came or moved it is awake,
-// so that a sleeping body it now overlaps is met that step, as an awake body is.
-void WorldState::wakeStatic(ColliderSlot& s) {
-    if (s.awake) return;
+// so that a sleeping body it now overlaps is met that step, as an awake body is; Bullet then gives
+// it its bounds. While no body sleeps there is nothing to meet that way: it stays asleep, and the
+// caller gives it its bounds (returns false).
+bool WorldState::wakeStatic(ColliderSlot& s) {
+    if (s.awake) return true;
+    if (!anyBodySleeping()) return false;
     s.awake = true;
     s.object->setActivationState(ACTIVE_TAG);
     awakeStatics_.push_back(&s);
+    return true;
+}
+
+bool WorldState::anyBodySleeping() {
+    // Bodies fall asleep only inside a step; the answer holds until the next one.
+    if (sleepersKnown_) return sleepers_;
+    sleepers_ = std::any_of(bodies.begin(), bodies.end(), [](const auto& b) {
+        return !b->kinematic && b->inWorld && b->body->getActivationState() == ISLAND_SLEEPING;
+    });
+    sleepersKnown_ = true;
+    return sleepers_;
 }
 
 void WorldState::sleepStatics() {
@@ -241,6 +254,7 @@ void WorldState::step(float dt) {
     applyDrives(dt);
     auto t1 = Clock::now();
     world_->stepSimulation(dt, 0, dt);
+    sleepersKnown_ = false;
     sleepStatics();
     auto t2 = Clock::now();
     writeBack();

@@ -162,7 +162,7 @@ void WorldState::place(ColliderSlot& s) {
     s.object->setCollisionFlags(flags);
     // A follower stays awake: Bullet refreshes its bounds each step, and a trigger following a body
     // must meet static colliders. A static collider sleeps between moves (WorldStep.cpp).
-    if (body) s.object->setActivationState(DISABLE_DEACTIVATION);
+    s.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     Pose pose = colliderWorldPose(c);
     if (!finite(pose)) pose = Pose{};
     s.object->setWorldTransform(toBt(pose));
@@ -173,7 +173,7 @@ void WorldState::place(ColliderSlot& s) {
     if (body)
         body->followers.push_back(&s);
     else
-        wakeStatic(s);
+        wakeStatic(s);  // its bounds were given as it joined the world
 }
 
 void WorldState::rebuildBody(BodySlot& b) {
