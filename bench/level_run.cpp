@@ -8,15 +8,21 @@
 // --no-traffic switches the level's traffic manager off before its first frame: the same level with
 // an empty road, so that the two runs' CPU time per frame tells what the traffic costs.
 // Prints one JSON object. The save folder is a fresh temporary one; the content is the source tree's.
+//
+// Heap allocations are counted per frame (this program replaces operator new): allocsPerFrame over
+// the run, and over the frames whose object count did not change (no spawn, no destruction: the
+// steady state) their mean, their largest, and the share of them with none at all.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +38,20 @@
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+}  // namespace
+
+// GCC's check that new pairs with delete sees the replaced pair below as malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,8 +135,20 @@ int main(int argc, char** argv) {
     int framesAfterStore = 0;
     auto start = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds();
+    uint64_t allocsTotal = 0, steadyAllocs = 0, steadyMax = 0;
+    int steadyFrames = 0, steadyClean = 0;
     for (; frames < args.maxFrames; ++frames) {
+        const size_t objectsBefore = e.objectCount();
+        const uint64_t allocsBefore = allocations.load(std::memory_order_relaxed);
         e.runFrame(1.0f / 60.0f);
+        const uint64_t allocs = allocations.load(std::memory_order_relaxed) - allocsBefore;
+        allocsTotal += allocs;
+        if (e.objectCount() == objectsBefore) {
+            ++steadyFrames;
+            steadyAllocs += allocs;
+            steadyMax = std::max(steadyMax, allocs);
+            steadyClean += allocs == 0;
+        }
         GameManager* hub = GameManager::Instance();
         if (PlayerController* van = hub ? hub->playerController.get() : nullptr; van && !contacts)
             contacts = &app::CarContacts::on(*van);
@@ -151,6 +183,11 @@ int main(int argc, char** argv) {
     out["cpuSeconds"] = cpu;
     out["cpuRealTimeFactor"] = cpu > 0 ? e.time().time() / cpu : 0.0;
     out["cpuMsPerFrame"] = frames > 0 ? 1000.0 * cpu / frames : 0.0;
+    out["allocsPerFrame"] = frames > 0 ? static_cast<double>(allocsTotal) / frames : 0.0;
+    out["steadyFrames"] = steadyFrames;
+    out["steadyAllocsPerFrame"] = steadyFrames > 0 ? static_cast<double>(steadyAllocs) / steadyFrames : 0.0;
+    out["steadyAllocsMax"] = steadyMax;
+    out["steadyFramesWithoutAllocs"] = steadyFrames > 0 ? static_cast<double>(steadyClean) / steadyFrames : 0.0;
     out["traffic"] = args.traffic;
     out["peakCarsAlive"] = peakCars;
     out["carTouches"] = contacts ? contacts->touches : 0;

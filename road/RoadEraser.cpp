@@ -43,9 +43,9 @@ bool stillThere(const engine::Collider& c) {
 
 void RoadEraser::SweepGapFrom(float fromZ) {
     const float moved = transform().position().z - fromZ;
-    std::vector<engine::Collider*> volumes;
-    gameObject().getComponents<engine::Collider>(volumes);
-    for (const engine::Collider* volume : volumes) {
+    volumes_.clear();
+    gameObject().getComponents<engine::Collider>(volumes_);
+    for (const engine::Collider* volume : volumes_) {
         if (!volume->isTrigger() || !stillThere(*volume)) continue;
         engine::Vec3 lo, hi;
         volume->worldBounds(lo, hi);

@@ -9,10 +9,15 @@
 // moves it further than its own depth before the next step. So each frame it also clears what lies in
 // the gap between its volumes where a step last tested them and where they stand now: nothing thinner
 // than a frame's travel slips through, and at ordinary frame rates (no gap) nothing changes.
+#include <vector>
+
 #include "engine/content/Fields.h"
 #include "engine/core/Behaviour.h"
 
 class PlayerController;
+namespace engine {
+class Collider;
+}
 
 class RoadEraser : public engine::Behaviour {
 public:
@@ -35,4 +40,5 @@ private:
 
     bool tested_ = false;  // a physics step has tested the volumes since the first frame
     float testedZ_ = 0;    // the eraser's z when a physics step last tested them
+    std::vector<engine::Collider*> volumes_;  // its own colliders, found again each frame (kept: no allocation)
 };
