@@ -7,6 +7,9 @@
 //
 // --no-traffic switches the level's traffic manager off before its first frame: the same level with
 // an empty road, so that the two runs' CPU time per frame tells what the traffic costs.
+// --repeat N plays the level N times (one JSON object each) and then prints the targets over the
+// runs, min / median / max (scripts/bench runs the busiest level so):
+//   game seconds per wall second at least 1,000; steady-state allocations per frame 0.
 // Prints one JSON object. The save folder is a fresh temporary one; the content is the source tree's.
 //
 // Heap allocations are counted per frame (this program replaces operator new): allocsPerFrame over
@@ -27,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Targets.h"
 #include "app/Autopilot.h"
 #include "app/CarContacts.h"
 #include "app/GameSetup.h"
@@ -60,6 +64,7 @@ struct Args {
     uint64_t seed = 1;
     int maxFrames = 60 * 60 * 5;  // five minutes of play at most
     bool traffic = true;
+    int repeat = 1;
 };
 
 bool parse(int argc, char** argv, Args& a) {
@@ -74,9 +79,10 @@ bool parse(int argc, char** argv, Args& a) {
         if (k == "--level") a.level = std::atoi(v);
         else if (k == "--seed") a.seed = std::strtoull(v, nullptr, 10);
         else if (k == "--max-frames") a.maxFrames = std::atoi(v);
+        else if (k == "--repeat") a.repeat = std::atoi(v);
         else return false;
     }
-    return a.level >= 1 && a.maxFrames > 0;
+    return a.level >= 1 && a.maxFrames > 0 && a.repeat >= 1 && a.repeat <= 100;
 }
 
 /// Peak resident memory of this process so far, in megabytes (Linux reports kilobytes).
@@ -93,15 +99,8 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Args args;
-    if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: level_run [--level N] [--seed S] [--max-frames F] [--no-traffic]\n");
-        return 2;
-    }
-    engine::setTerminalLogLevel(spdlog::level::warn);
+/// Plays the level once; false (with a message) when the game did not start.
+bool playOnce(const Args& args, nlohmann::json& out) {
     std::filesystem::path save =
         std::filesystem::temp_directory_path() / ("towertaxi-level-run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(save);
@@ -116,14 +115,14 @@ int main(int argc, char** argv) {
     auto session = app::createSession(options, error);
     if (!session) {
         std::fprintf(stderr, "the game did not start: %s\n", error.c_str());
-        return 1;
+        return false;
     }
     engine::Engine& e = *session->engine;
     engine::settings().setInt("Level", args.level);
     engine::settings().setInt("Levels_Played", args.level);
     if (!app::startFirstScene(*session, options, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return false;
     }
     auto& pilot = e.input().setSource(std::make_unique<app::Autopilot>(options.seed));
 
@@ -173,7 +172,7 @@ int main(int argc, char** argv) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = cpuSeconds() - cpuStart;
 
-    nlohmann::json out = nlohmann::json::object();
+    out = nlohmann::json::object();
     game::addGameFigures(e, out);
     out["level"] = args.level;
     out["frames"] = frames;
@@ -198,9 +197,32 @@ int main(int argc, char** argv) {
     out["peakScenery"] = peakScenery;
     out["peakObjects"] = peakObjects;
     out["objectsAtEnd"] = e.objectCount();
-    std::printf("%s\n", out.dump().c_str());
 
     session.reset();
     std::filesystem::remove_all(save);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parse(argc, argv, args)) {
+        std::fprintf(stderr,
+                     "usage: level_run [--level N] [--seed S] [--max-frames F] [--no-traffic] [--repeat N]\n");
+        return 2;
+    }
+    engine::setTerminalLogLevel(spdlog::level::warn);
+    for (int r = 0; r < args.repeat; ++r) {
+        nlohmann::json out;
+        if (!playOnce(args, out)) return 1;
+        std::printf("%s\n", out.dump().c_str());
+        if (args.repeat == 1) continue;
+        const std::string level = "LevelRun level " + std::to_string(args.level);
+        bench::record(level + " game s per wall s", out["realTimeFactor"].get<double>(), 1000, false);
+        bench::record(level + " game s per CPU s", out["cpuRealTimeFactor"].get<double>(), 1000, false);
+        bench::record(level + " steady-state allocations per frame", out["steadyAllocsPerFrame"].get<double>(), 0);
+    }
+    if (args.repeat > 1) bench::printTargets();
     return 0;
 }
