@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/RenderSettings.h"
+
 #include "engine/anim/AnimRegistry.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/content/ContentLibrary.h"
@@ -52,7 +54,7 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     auto session = std::make_unique<Session>();
     session->engine = std::make_unique<engine::Engine>(engine::EngineOptions{options.seed});
     engine::Engine& e = *session->engine;
-    e.addSubsystem<engine::Settings>(options.saveDir);
+    const engine::Settings& settings = e.addSubsystem<engine::Settings>(options.saveDir);
     e.addSubsystem<engine::AnalyticsOutbox>(options.saveDir);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::install(e);
     engine::AnimationSystem& animation = engine::AnimationSystem::install(e);
@@ -83,6 +85,7 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     session->headless = options.headless;
     if (!options.headless) {
         engine::RenderOptions ro;
+        ro.msaaSamples = msaaSamplesFrom(settings);
         // A screenshot needs GL, not a display: SDL's offscreen driver will do where there is none.
         ro.offscreenOk = options.screenshot.has_value();
         session->render = engine::RenderSystem::install(e, ro);
