@@ -5,8 +5,8 @@
 // (200 static colliders, the segments with a road-contact behaviour); 20 traffic cars on kinematic
 // bodies (two colliders each) moved through their transforms every step; the van, a dynamic body with
 // a capsule and four wheel spheres, driven along the road, carrying a tower of 10 jointed seats with
-// springs; 19 peep triggers on and beside the lane, and the eraser, a kinematic trigger 30 units
-// behind the van.
+// springs (30 in the second case: a full tower of 60 passengers); 19 peep triggers on and beside the
+// lane, and the eraser, a kinematic trigger 30 units behind the van.
 //
 //   PhysicsStep/RoadScene   one engine physics step: reading the scene, forces, Bullet's
 //                           stepSimulation, writing poses back, finding touches, and calling the
@@ -84,7 +84,7 @@ struct SceneDescription {
     Vec3 capsuleCenter{0, 0.4f, 0};
     float wheelRadius = 0.4f;
     std::vector<Vec3> wheels;                                 ///< in the van's space
-    int seats = 10;
+    int seats;
     Vec3 seatSize{1.2f, 0.3f, 1.2f};
     Vec3 seatAnchor{0, -0.4f, 0};                             ///< in the seat's space
     float seatLimitDegrees = 15, seatSpring = 400, seatDamper = 20;
@@ -92,7 +92,7 @@ struct SceneDescription {
     Vec3 seatPosition(int i) const { return Vec3(0, 2.0f + 0.8f * static_cast<float>(i), -0.5f); }  ///< in the van's space
     Vec3 carStart(size_t i) const { return carStarts[i]; }
 
-    SceneDescription() {
+    explicit SceneDescription(int seatCount) : seats(seatCount) {
         for (int i = 0; i < kSegments; ++i)
             road.push_back({Vec3(0, -0.2f, kSegment * (static_cast<float>(i) + 0.5f)), Vec3(9, 0.4f, kSegment)});
         for (int i = 0; i < 100; ++i) {
@@ -380,7 +380,7 @@ double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 void BM_RoadScene(benchmark::State& state) {
     setTerminalLogLevel(spdlog::level::warn);
-    SceneDescription desc;
+    SceneDescription desc(static_cast<int>(state.range(0)));
     EngineScene scene(desc);
     RawScene raw(desc);
     uint64_t step = 0;
@@ -411,11 +411,18 @@ void BM_RoadScene(benchmark::State& state) {
     state.counters["bullet_us"] = bulletSeconds / n * 1e6;
     state.counters["contacts"] = static_cast<double>(ContactCounter::calls) / n;
     if (scene.van->position().y < 0) state.SkipWithError("the van fell through the road");
-    if (raw.vanPosition.y < 0) state.SkipWithError("the raw world's van fell through the road");
-    if (raw.seats.back()->getWorldTransform().getOrigin().y() < 8) state.SkipWithError("the raw world's tower fell");
-    bench::record("PhysicsStep engine/raw", rawSeconds > 0 ? engineSeconds / rawSeconds : 0, 1.15);
+    // The comparison holds while the raw world carries the same standing tower on the road: its top
+    // seat at least two thirds as high as it was built. Bullet's own springs cannot carry the full
+    // tower of 30 (raw_stands 0): that case reports the engine's figures alone.
+    bool rawStands = raw.vanPosition.y > 0 && raw.seats.back()->getWorldTransform().getOrigin().y() >
+                                                  (2.0f / 3) * (desc.vanStart.y + desc.seatPosition(desc.seats - 1).y);
+    state.counters["raw_stands"] = rawStands ? 1 : 0;
+    if (rawStands)
+        bench::record("PhysicsStep engine/raw, " + std::to_string(desc.seats) + " seats",
+                      rawSeconds > 0 ? engineSeconds / rawSeconds : 0, 1.15);
 }
-BENCHMARK(BM_RoadScene)->Name("PhysicsStep/RoadScene")->UseManualTime()->Iterations(3000)->Repetitions(3)
+// 10 seats: the road scene as before; 30 seats: a full tower of 60 passengers.
+BENCHMARK(BM_RoadScene)->Name("PhysicsStep/RoadScene")->Arg(10)->Arg(30)->UseManualTime()->Iterations(3000)->Repetitions(3)
     ->ReportAggregatesOnly(false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
