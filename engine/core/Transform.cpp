@@ -82,8 +82,14 @@ void Transform::invalidate() {
 
 void Transform::updateWorld() const {
     if (!worldDirty_) return;
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // translate * rotate * scale, written out: the rotation's columns scaled, the position last
+    // (the same numbers as the three matrix products, without them).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local;
+    local[0] = Vec4(r[0] * localScale_.x, 0);
+    local[1] = Vec4(r[1] * localScale_.y, 0);
+    local[2] = Vec4(r[2] * localScale_.z, 0);
+    local[3] = Vec4(localPosition_, 1);
     if (parent_) {
         localToWorld_ = parent_->localToWorld() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
