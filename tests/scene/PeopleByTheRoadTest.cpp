@@ -15,6 +15,7 @@
 #include "peeps/Ramp.h"
 #include "road/RoadEraser.h"
 #include "tests/scene/HeadlessGame.h"
+#include "traffic/TrafficManager.h"
 
 namespace {
 
@@ -178,6 +179,10 @@ TEST(PeopleByTheRoad, TheVanRidesOverARampAndDrivesOn) {
         [&] {
             PlayerController* van = game.van();
             if (!van) return false;
+            // The ramp alone: the level's traffic, which a finger held in one lane cannot dodge (and
+            // which now crashes the van), goes before its first frame.
+            if (TrafficManager* traffic = game.hub()->trafficManager.get(); traffic && !traffic->hasStarted())
+                game.engine().destroy(traffic->gameObject());
             const engine::Vec3 p = van->transform().position();
             if (p.z > 150 && p.z < 210) highest = std::max(highest, p.y);
             return p.z > 320;
