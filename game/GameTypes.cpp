@@ -7,13 +7,18 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/AlignToCamera.h"
+#include "hud/Pulsate.h"
 #include "hud/SimpleFollow.h"
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
+#include "peeps/EmojiLink.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/Peep.h"
 #include "peeps/PeepManager.h"
@@ -55,6 +60,9 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();
+    r.add<EmojiLink>();
+    r.add<AlignToCamera>();
+    r.add<Pulsate>();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
 class ParticleEffect;
 class Text;
@@ -82,13 +83,19 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
+    /// Pickups, in every state of the van: a peep becomes a passenger worth 2 cash; a rival car
+    /// explodes and delivers two bonus passengers about 0.2 s and 0.4 s later.
+    void OnTriggerEnter(engine::Collider& other) override;
 
     /// Stops both spark effects (a rewind starts).
     void StopSparks();
+    /// One bonus passenger of a rival car, dressed as `fakePeep`, with its popup and cash.
+    void CollectPeepFake();
 
 private:
     void MovePhys();
     void TurningPhys();
     int GroundedCount() const;
     bool SparksPlaying() const;
+    engine::Routine FakePeepSeat();
 };
