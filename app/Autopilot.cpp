@@ -8,6 +8,8 @@
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
+#include "peeps/Peep.h"
+#include "peeps/PeepManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -20,6 +22,9 @@ constexpr int kMinFramesPerLane = 120;    // a lane is kept at least this long u
 constexpr int kMaxFramesPerLane = 420;
 constexpr float kCastRadius = 1.1f;
 constexpr float kCastHeight = 1.3f;       // above the road: the sphere clears the asphalt and curbs
+constexpr float kRowReachX = 6.7f;        // the farthest the van goes sideways for a row (its track limit)
+constexpr float kRowMinAhead = 4.0f;      // a row nearer than this is not chased any more (units)
+constexpr float kRowWidest = 10.0f;       // peeps farther from the centre line are not in a row
 
 PlayerController* currentVan() {
     GameManager* hub = GameManager::Instance();
@@ -64,6 +69,7 @@ engine::PointerSample Autopilot::sample() {
     vanStarted_ = true;
     s.held = true;
     chooseLane(*van);
+    chooseRow(*van);
     s.x = steerTowardLane(*van);
     return s;
 }
@@ -83,7 +89,7 @@ float Autopilot::steerTowardLane(const PlayerController& van) {
     const float h = static_cast<float>(width_ / 2);
     // The van's steering adds sideForce * turnSpeedMult * steering each step on top of a sideways
     // speed damped by sideDamping: ask for the steering that brings the wanted sideways speed.
-    const float wanted = std::clamp(kSteerGain * (targetLaneX() - position.x), -kMaxSideSpeed, kMaxSideSpeed);
+    const float wanted = std::clamp(kSteerGain * (targetX() - position.x), -kMaxSideSpeed, kMaxSideSpeed);
     const float gain = van.sideForce * engine::inverseLerp(0, van.maxSpeed, velocity.z);
     float steering = 0;
     if (gain > 1e-4f) steering = (wanted - van.sideDamping * velocity.x) / gain;
@@ -111,6 +117,32 @@ void Autopilot::chooseLane(const PlayerController& van) {
     if (--framesToLaneChange_ > 0) return;
     framesToLaneChange_ = random_.range(kMinFramesPerLane, kMaxFramesPerLane);
     if (random_.range(0, 2) == 0 && !laneBlocked(-here, van)) laneSign_ = -laneSign_;
+}
+
+void Autopilot::chooseRow(const PlayerController& van) {
+    hasRow_ = false;
+    GameManager* hub = GameManager::Instance();
+    const PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
+    if (!peeps) return;
+    const engine::Vec3 position = van.transform().position();
+    // The nearest row peep ahead that still stands by the road.
+    const Peep* nearest = nullptr;
+    float nearestAhead = kRowLookAhead;
+    for (const engine::Ref<Peep>& ref : peeps->peepList) {
+        const Peep* peep = ref.get();
+        if (!peep || peep->gameObject().isDestroying()) continue;
+        const engine::Vec3 p = peep->transform().position();
+        const float ahead = p.z - position.z;
+        if (ahead < kRowMinAhead || ahead > nearestAhead || std::abs(p.x) > kRowWidest) continue;
+        nearest = peep;
+        nearestAhead = ahead;
+    }
+    if (!nearest) return;
+    const float x = std::clamp(nearest->transform().position().x, -kRowReachX, kRowReachX);
+    // Safe: nothing solid along the way at the row's side (the lane check looks 30 ahead of the van).
+    if (laneBlocked(x, van) || laneBlocked((x + position.x) / 2, van)) return;
+    hasRow_ = true;
+    rowX_ = x;
 }
 
 }  // namespace app
