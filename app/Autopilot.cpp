@@ -22,7 +22,8 @@ constexpr int kMinFramesPerLane = 120;    // a lane is kept at least this long u
 constexpr int kMaxFramesPerLane = 420;
 constexpr float kCastRadius = 1.1f;
 constexpr float kCastHeight = 1.3f;       // above the road: the sphere clears the asphalt and curbs
-constexpr float kRowReachX = 6.7f;        // the farthest the van goes sideways for a row (its track limit)
+constexpr float kRowReachX = 6.2f;        // the farthest the van goes sideways for a row: wheels on the asphalt
+constexpr float kRowNearestX = 5.0f;      // peeps nearer the centre line stand in the lanes, not in a row
 constexpr float kRowMinAhead = 4.0f;      // a row nearer than this is not chased any more (units)
 constexpr float kRowWidest = 10.0f;       // peeps farther from the centre line are not in a row
 
@@ -123,17 +124,19 @@ void Autopilot::chooseRow(const PlayerController& van) {
     hasRow_ = false;
     GameManager* hub = GameManager::Instance();
     const PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
-    if (!peeps) return;
+    if (!goForRows || !peeps) return;
     const engine::Vec3 position = van.transform().position();
     // The nearest row peep ahead that still stands by the road.
     const Peep* nearest = nullptr;
     float nearestAhead = kRowLookAhead;
     for (const engine::Ref<Peep>& ref : peeps->peepList) {
         const Peep* peep = ref.get();
-        if (!peep || peep->gameObject().isDestroying()) continue;
+        if (!peep || peep->gameObject().isDestroying() || peep->rampPeep) continue;
         const engine::Vec3 p = peep->transform().position();
         const float ahead = p.z - position.z;
-        if (ahead < kRowMinAhead || ahead > nearestAhead || std::abs(p.x) > kRowWidest) continue;
+        if (ahead < kRowMinAhead || ahead > nearestAhead || std::abs(p.x) > kRowWidest ||
+            std::abs(p.x) < kRowNearestX)
+            continue;
         nearest = peep;
         nearestAhead = ahead;
     }

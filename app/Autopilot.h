@@ -32,6 +32,10 @@ public:
     /// World x the bot steers for now: a row of peeps it can reach safely, else its lane.
     float targetX() const { return hasRow_ ? rowX_ : targetLaneX(); }
 
+    /// Goes for the rows of peeps (on by default). Off, the bot keeps to its lanes: a run that
+    /// measures the road rather than the pickups (its swerves to the road side roll the van).
+    bool goForRows = true;
+
     static constexpr float kLaneX = 3.0f;            // lane centres at ±kLaneX (world units)
     static constexpr int kPressDelayFrames = 30;     // frames the finger waits before the first press
     static constexpr float kLookAhead = 30.0f;       // units of road checked ahead of the van

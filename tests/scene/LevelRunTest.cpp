@@ -9,6 +9,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/scene/HeadlessGame.h"
+#include "vehicle/CargoManager.h"
+#include "vehicle/PlayerController.h"
 #include "vehicle/Wheel.h"
 
 namespace {
@@ -107,15 +109,31 @@ TEST(LevelRun, TheAutopilotDrivesLevelOneToTheStore) {
     EXPECT_GT(van.y, -0.5f);
 }
 
+/// Objects of the van's seat tower: the seats and everything on them.
+size_t treeSize(const engine::Transform& t) {
+    size_t n = 1;
+    for (const engine::Transform* c : t.children()) n += treeSize(*c);
+    return n;
+}
+size_t cargoObjects(HeadlessGame& game) {
+    const CargoManager* cargo = game.van() ? game.van()->cargoMng.get() : nullptr;
+    size_t n = 0;
+    if (cargo)
+        for (const auto& seat : cargo->seats) n += seat ? treeSize(seat->transform()) : 0;
+    return n;
+}
+
 TEST(LevelRun, WhatTheLevelKeepsAliveDoesNotGrowAlongTheRoad) {
     HeadlessGame game("along-level3", 3);
     ASSERT_TRUE(game.ok());
-    game.useAutopilot();
+    game.useAutopilot().goForRows = false;  // the road is measured, not the pickups
     struct Sample { size_t objects, scenery, segments; };
     auto sampleAt = [&](float z) {
         EXPECT_TRUE(game.runUntil([&] { return game.van() && game.van()->transform().position().z >= z; },
                                   kLevelFrameCap));
-        return Sample{game.engine().objectCount(), game::sceneryAlive(game.engine()), game.road()->segmentsActive()};
+        // The passengers on the van's roof come with it, not with the road: they are left out.
+        return Sample{game.engine().objectCount() - cargoObjects(game), game::sceneryAlive(game.engine()),
+                      game.road()->segmentsActive()};
     };
     Sample early = sampleAt(300), late = sampleAt(900);
     ASSERT_FALSE(game.hub()->storeSpawned);  // both samples are taken while the eraser still works
@@ -147,7 +165,7 @@ TEST(LevelRun, TheLongestLevelMakesNoMoreSegmentsThanTheShortest) {
 TEST(LevelRun, TheVansWheelsStayOnTheRoadAcrossEverySeam) {
     HeadlessGame game("seams");
     ASSERT_TRUE(game.ok());
-    game.useAutopilot();
+    game.useAutopilot().goForRows = false;  // the road is measured, not the pickups
     float highest = 0, atZ = 0;
     bool reached = game.runUntil(
         [&] {
@@ -178,7 +196,7 @@ TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
     // roll leave the road for a moment.
     HeadlessGame game("contact");
     ASSERT_TRUE(game.ok());
-    game.useAutopilot();
+    game.useAutopilot().goForRows = false;  // the road is measured, not the pickups
     long onRoad = 0, wheelSteps = 0;
     bool reached = game.runUntil(
         [&] {
