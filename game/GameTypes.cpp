@@ -9,13 +9,20 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextureRefField.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
 #include "hud/AlignToCamera.h"
 #include "hud/Pulsate.h"
+#include "hud/MyCursor.h"
+#include "hud/PropMovementScript.h"
 #include "hud/SimpleFollow.h"
+#include "hud/SliderScripts.h"
+#include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
 #include "peeps/EmojiLink.h"
@@ -24,10 +31,13 @@
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "peeps/Ramp.h"
+#include "rewind/TimeBody.h"
 #include "rewind/TimeManager.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/CarTurner.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
@@ -52,6 +62,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<RoadEraser>();
     r.add<EnvironmentManager>();
     r.add<TrafficManager>();
+    r.add<Traffic>();
+    r.add<CarTurner>();
     r.add<TimeManager>();
     r.add<PeepManager>();
     r.add<Peep>();
@@ -63,6 +75,10 @@ void registerGameTypes(engine::Registry& r) {
     r.add<EmojiLink>();
     r.add<AlignToCamera>();
     r.add<Pulsate>();
+    r.add<MyCursor>();
+    r.add<SliderScripts>();
+    r.add<PropMovementScript>();
+    r.add<StatsExample>();
 }
 
 }  // namespace game

@@ -7,11 +7,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "hud/HudSummary.h"
+#include "hud/UI_Manager.h"
 #include "peeps/PeepManager.h"
 #include "hud/UI_Manager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/HubReach.h"
+#include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
 
 namespace game {
@@ -63,6 +66,16 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["peepsCollected"] = van ? van->peepsCollected : 0;
     summary["passengers"] = cargo ? cargo->passengers.size() : 0;
     summary["seats"] = cargo ? cargo->seats.size() : 0;
+
+    const TrafficManager* traffic = hub ? hub->trafficManager.get() : nullptr;
+    const TrafficManager::Counts counts = traffic ? traffic->counts : TrafficManager::Counts{};
+    summary["carsAlive"] = traffic ? traffic->carsAlive() : 0;
+    summary["carsSpawned"] = counts.carsSpawned;
+    summary["rivalsSpawned"] = counts.rivalsSpawned;
+    summary["laneChanges"] = counts.laneChanges;
+    summary["turns"] = counts.turns;
+    summary["explosions"] = counts.explosions;
+    summary["hud"] = hudFigures(hub ? hub->uiManager.get() : nullptr);
 }
 
 }  // namespace game

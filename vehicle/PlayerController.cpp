@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
@@ -13,6 +14,7 @@
 #include "game/Hub.h"
 #include "game/LevelManager.h"
 #include "hud/UI_Manager.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/Wheel.h"

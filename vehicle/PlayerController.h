@@ -83,8 +83,9 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
-    /// Pickups, in every state of the van: a peep becomes a passenger worth 2 cash; a rival car
-    /// explodes and delivers two bonus passengers about 0.2 s and 0.4 s later.
+    /// Pickups, in every state of the van: a peep becomes a passenger worth 2 cash; a rival car's
+    /// "RivalCar" collider is switched off at once (the same rival counts once), the car explodes and
+    /// two bonus passengers come about 0.2 s and 0.4 s later.
     void OnTriggerEnter(engine::Collider& other) override;
 
     /// Stops both spark effects (a rewind starts).

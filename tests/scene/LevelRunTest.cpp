@@ -126,7 +126,7 @@ size_t cargoObjects(HeadlessGame& game) {
 TEST(LevelRun, WhatTheLevelKeepsAliveDoesNotGrowAlongTheRoad) {
     HeadlessGame game("along-level3", 3);
     ASSERT_TRUE(game.ok());
-    game.useAutopilot().goForRows = false;  // the road is measured, not the pickups
+    game.useAutopilot();
     struct Sample { size_t objects, scenery, segments; };
     auto sampleAt = [&](float z) {
         EXPECT_TRUE(game.runUntil([&] { return game.van() && game.van()->transform().position().z >= z; },
@@ -165,7 +165,7 @@ TEST(LevelRun, TheLongestLevelMakesNoMoreSegmentsThanTheShortest) {
 TEST(LevelRun, TheVansWheelsStayOnTheRoadAcrossEverySeam) {
     HeadlessGame game("seams");
     ASSERT_TRUE(game.ok());
-    game.useAutopilot().goForRows = false;  // the road is measured, not the pickups
+    game.useAutopilot();
     float highest = 0, atZ = 0;
     bool reached = game.runUntil(
         [&] {
@@ -196,7 +196,7 @@ TEST(LevelRun, TheWheelsKeepTheirRoadContactFromSegmentToSegment) {
     // roll leave the road for a moment.
     HeadlessGame game("contact");
     ASSERT_TRUE(game.ok());
-    game.useAutopilot().goForRows = false;  // the road is measured, not the pickups
+    game.useAutopilot();
     long onRoad = 0, wheelSteps = 0;
     bool reached = game.runUntil(
         [&] {
