@@ -7,7 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/GameManager.h"
+#include "hud/UI_Manager.h"
+#include "rewind/TimeManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -40,7 +44,30 @@ engine::LayerMask obstacleLayers() {
 
 Autopilot::Autopilot(uint64_t seed, int screenWidth) : random_(seed), width_(screenWidth) {}
 
+std::optional<engine::PointerSample> Autopilot::tapNextButton() {
+    GameManager* hub = GameManager::Instance();
+    UI_Manager* hud = hub ? hub->uiManager.get() : nullptr;
+    engine::GameObject* next = hud ? hud->nextButton.get() : nullptr;
+    engine::Button* button = next ? next->getComponent<engine::Button>() : nullptr;
+    const engine::UiCanvas* canvas = engine::UiCanvas::of(engine::Engine::current());
+    if (!button || !canvas || !button->canBePressed()) return std::nullopt;
+    if (framesToNextTap_ > 0) {
+        --framesToNextTap_;
+        return engine::PointerSample{};
+    }
+    framesToNextTap_ = kTapRetryFrames;
+    held_ = false;
+    // Down and up within one frame, on the button's centre: a tap.
+    const engine::Vec2 centre = button->screenRect(canvas->screen()).center();
+    engine::PointerSample tap;
+    tap.pressed = true;
+    tap.x = centre.x;
+    tap.y = centre.y;
+    return tap;
+}
+
 engine::PointerSample Autopilot::sample() {
+    if (auto tap = tapNextButton()) return *tap;
     engine::PointerSample s;
     PlayerController* van = currentVan();
     if (!van || !van->rb) {
@@ -63,6 +90,10 @@ engine::PointerSample Autopilot::sample() {
         dodger_.findTurners();
     }
     if (!vanStarted_ && ++framesWaited_ < kPressDelayFrames) return s;
+    if (liftForRewindTap()) {
+        held_ = false;
+        return s;
+    }
 
     s.pressed = !held_;
     held_ = true;
@@ -80,10 +111,27 @@ engine::PointerSample Autopilot::sample() {
 bool Autopilot::levelFinished() const {
     GameManager* hub = GameManager::Instance();
     PlayerController* van = currentVan();
+    if (van && vanStarted_ && van->crashCounts.wrecked) return true;  // only a restart is left
     if (!hub || !hub->storeSpawned || !van || !vanStarted_) return false;
     if (!van->move) return true;  // parked
     RoadGeneratorDynamic* road = hub->roadGenerator.get();
     return road && van->transform().position().z >= road->newSpawnPos.z;
+}
+
+bool Autopilot::liftForRewindTap() {
+    GameManager* hub = GameManager::Instance();
+    const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
+    if (!time || !time->rewindStarted) {
+        playbackStart_ = -1;
+        tapped_ = false;
+        return false;
+    }
+    const double now = time->engine().time().time();
+    if (playbackStart_ < 0) playbackStart_ = now;
+    if (tapped_ || now - playbackStart_ < kRewindTapSeconds) return false;
+    // Up for one frame, so that the next frame's press is the tap that ends the playback.
+    tapped_ = true;
+    return true;
 }
 
 float Autopilot::steerTowardLane(const PlayerController& van) {

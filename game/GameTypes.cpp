@@ -3,15 +3,24 @@
 // The registering file sees every field's and every requirement's type complete.
 #include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextureRefField.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/MyCursor.h"
+#include "hud/PropMovementScript.h"
 #include "hud/SimpleFollow.h"
+#include "hud/SliderScripts.h"
+#include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
 #include "peeps/NavigatioManager.h"
@@ -29,6 +38,7 @@
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
+#include "vehicle/ParkZone.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/RoadDetector.h"
 #include "vehicle/Wheel.h"
@@ -53,6 +63,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<Traffic>();
     r.add<CarTurner>();
     r.add<TimeManager>();
+    r.add<TimeBody>();
+    r.add<ParkZone>();
     r.add<PeepManager>();
     r.add<Peep>();
     r.add<Ramp>();
@@ -60,6 +72,10 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();
+    r.add<MyCursor>();
+    r.add<SliderScripts>();
+    r.add<PropMovementScript>();
+    r.add<StatsExample>();
 }
 
 }  // namespace game
