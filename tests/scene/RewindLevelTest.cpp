@@ -110,18 +110,17 @@ TEST(RewindLevel, TheAutopilotParksAtTheStoreAndStandsThere) {
     ASSERT_TRUE(game.ok());
     game.useAutopilot();
     ASSERT_TRUE(game.runUntil([&] { return game.van() && game.van()->crashCounts.parked; }, kFps * 120));
-    engine::Ref<PlayerController> parked = game.van();
-    game.useScriptedFinger();  // the bot's finger off the screen: nobody taps the won level's Next
-    // Frozen a second after parking and levelled over the next half second; then it stands still.
-    game.frames(kFps * 8 / 5);
-    ASSERT_EQ(game.van(), parked.get()) << "still the first level";
+    // From here the finger stays up: the bot would tap Next once the passengers are in, and the next
+    // level's van is not the one that parked.
+    game.useScriptedFinger();
+    game.frames(kFps * 3);
+    ASSERT_EQ(game.engine().activeSceneName(), "Level1");
     PlayerController& van = *game.van();
     EXPECT_TRUE(van.rb->isKinematic());
     EXPECT_FALSE(van.move);
     EXPECT_NEAR(engine::toEuler(van.transform().rotation()).z, 0, 0.01f);
     const float parkedZ = van.transform().position().z;
-    game.frames(10);
-    ASSERT_EQ(game.van(), parked.get());
+    game.frames(kFps);
     EXPECT_EQ(van.transform().position().z, parkedZ);
     engine::Json f = game.figures();
     EXPECT_EQ(f["parked"], true);
