@@ -8,7 +8,8 @@
 // cpu_ms (CPU time building the frame: particle and trail updates, gathering, uploads, issuing the
 // draws and the HUD; not waiting for the driver; with Mesa's software renderer this includes its
 // vertex work, done inside the draw calls), gather_ms (the part of cpu_ms in our own code: effect
-// updates, gathering, culling, sorting), hud_ms (the part of cpu_ms drawing the HUD), instances, particles; and fps (whole frames per wall
+// updates, gathering, culling, sorting), hud_ms (the part of cpu_ms drawing the HUD), instances, particles,
+// shadows (blob shadows drawn); and fps (whole frames per wall
 // second, game update included, presented to the window).
 #include <benchmark/benchmark.h>
 
@@ -94,7 +95,7 @@ void renderScene(benchmark::State& state, const std::string& scene) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double drawCalls = 0, cpuMs = 0, gatherMs = 0, overlayMs = 0, instances = 0, particles = 0;
+    double drawCalls = 0, cpuMs = 0, gatherMs = 0, overlayMs = 0, instances = 0, particles = 0, shadows = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         stage.engine->runFrame(1.0f / 60);
@@ -105,6 +106,7 @@ void renderScene(benchmark::State& state, const std::string& scene) {
         overlayMs += s.overlayMs;
         instances += s.meshInstances;
         particles += s.particles;
+        shadows += s.blobShadows;
         ++frames;
     }
     const double n = static_cast<double>(frames);
@@ -114,6 +116,7 @@ void renderScene(benchmark::State& state, const std::string& scene) {
     state.counters["hud_ms"] = overlayMs / n;
     state.counters["instances"] = instances / n;
     state.counters["particles"] = particles / n;
+    state.counters["shadows"] = shadows / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }
 

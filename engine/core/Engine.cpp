@@ -468,7 +468,10 @@ void Engine::runFrame(float realDelta) {
     routines_.resumeFrameWaits(time_.time_, time_.frameCount_);
     tweens_->update(time_.deltaTime_);
     for (auto& s : subsystems_) s->update(time_.deltaTime_);
-    for (auto& s : subsystems_) s->render();
+    // A frame that ends in a scene load would show a scene that is going (a start scene with nothing
+    // to look at, a level being left): the window keeps its last frame until the next scene's first.
+    if (!pendingScene_)
+        for (auto& s : subsystems_) s->render();
 
     flushDestroyed();
     if (pendingScene_) {

@@ -11,7 +11,8 @@
 //   4. each-frame hooks
 //   5. routines waiting for seconds or for the next frame
 //   6. tweens, then the subsystems' update (animators, particles, trails)
-//   7. render
+//   7. render, unless a scene load has been asked for during the frame (the window keeps showing the
+//      last frame drawn, so the first frame drawn of a scene is its own first frame)
 //   8. deferred destruction (on disable, on destroy, then the objects are freed)
 //   9. a scene load asked for during the frame (objects its build destroys go at once, before the
 //      next frame)

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ShapeBuilder.h"
 #include "engine/physics/detail/WorldState.h"
 
 namespace engine {
@@ -21,6 +22,17 @@ void Collider::onLive() {
 
 void Collider::onUnlive() {
     if (world_) physics_detail::stateOf(*world_).removeCollider(*this);
+}
+
+void Collider::worldBounds(Vec3& min, Vec3& max) const {
+    const ColliderShape s = shape();
+    const Transform& t = transform();
+    Vec3 half = physics_detail::shapeHalfExtents(s, t.lossyScale());
+    glm::mat3 turn = glm::mat3_cast(t.rotation());
+    Vec3 extent = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
+    Vec3 centre = t.transformPoint(s.center);
+    min = centre - extent;
+    max = centre + extent;
 }
 
 void Collider::shapeChanged() {

@@ -89,6 +89,9 @@ public:
 
     /// The geometry, local to the object and unscaled.
     virtual ColliderShape shape() const = 0;
+    /// Axis-aligned world bounds of the shape at its object's pose and scale, as the world builds it;
+    /// also for a collider that is not in the world (switched off, or on a template's scratch copy).
+    void worldBounds(Vec3& min, Vec3& max) const;
 
 protected:
     /// Subclasses call this after a size change at run time.

@@ -38,6 +38,11 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
     return state_->overlapSphere(center, radius, mask, hitTriggers);
 }
 
+std::vector<Collider*> PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
+                                               bool hitTriggers) {
+    return state_->overlapBox(center, halfExtents, rotation, mask, hitTriggers);
+}
+
 const PhysicsWorld::StepTimings& PhysicsWorld::lastStepTimings() const { return state_->timings; }
 
 void PhysicsWorld::physicsStep(float dt) {

@@ -76,6 +76,7 @@ public:
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                     LayerMask mask, bool hitTriggers);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, bool hitTriggers);
+    std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, bool hitTriggers);
 
     /// Wall-clock cost of the last step, for benchmarks (never for game logic): the whole of
     /// physicsStep, the part spent in Bullet's own stepSimulation, and the last dispatchContacts.

@@ -19,4 +19,8 @@ std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, 
     return PhysicsWorld::of(Engine::current()).overlapSphere(center, radius, mask, hitTriggers);
 }
 
+std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, bool hitTriggers) {
+    return PhysicsWorld::of(Engine::current()).overlapBox(center, halfExtents, rotation, mask, hitTriggers);
+}
+
 }  // namespace engine

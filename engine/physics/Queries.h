@@ -46,4 +46,10 @@ bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, floa
 std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask = LayerMask::all(),
                                      bool hitTriggers = false);
 
+/// Every collider touching or inside the box with half edge lengths `halfExtents` around `center`,
+/// turned by `rotation`, each once, in the order they entered the world. A sweeping volume asks with
+/// the whole span it crossed (the road eraser behind the vehicle).
+std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = identityRotation(),
+                                  LayerMask mask = LayerMask::all(), bool hitTriggers = false);
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The eraser behind the vehicle: where it goes, what each collider entering it loses, and that it
 // stops removing once the store is placed. The last test runs real physics: a kinematic trigger
-// swept along a laid road notices the static segments and scenery.
+// swept along a laid road notices the static segments and scenery, however far a frame carries it.
 #include <gtest/gtest.h>
 
 #include "engine/content/Instantiate.h"
@@ -137,44 +137,68 @@ TEST(RoadEraser, RemovesNothingOnceTheStoreIsPlaced) {
     for (GameObject* o : {&carRoot, &tree, &peep}) EXPECT_FALSE(o->isDestroying()) << o->name();
 }
 
-TEST(RoadEraser, AKinematicTriggerSweptAlongTheRoadClearsWhatItPasses) {
+TEST(RoadEraser, AKinematicTriggerSweptAlongTheRoadClearsWhatItPassesWhateverTheFrameTime) {
     engine::registerPhysicsTypes(engine::Registry::global());
-    RoadWorld w;
-    w.files->set("mem/templates/SolidSegment.json", R"({"name": "SolidSegment", "children": [
-        {"name": "Surface", "tag": "Road", "components": [
-            {"type": "BoxCollider", "size": [14, 0.4, 20], "center": [0, -0.2, 0]}]},
-        {"name": "Sidewalk", "tag": "RoadCollider", "position": [8.5, 0, 0], "components": [
-            {"type": "BoxCollider", "size": [3, 0.5, 20]}]}]})");
-    w.files->set("mem/templates/SolidTree.json", R"({"name": "SolidTree", "tag": "Enviro", "components": [
-        {"type": "BoxCollider", "size": [0.6, 3, 0.6], "center": [0, 1.5, 0]}]})");
-    w.content->open("mem", w.files);
+    struct Case {
+        const char* what;
+        float frameSeconds;
+    };
+    // At 40 units per second a frame of 0.1 s or more carries the 4-unit volume past a 0.6-unit trunk.
+    const Case cases[] = {
+        {"60 frames per second", 1.0f / 60.0f},
+        {"8 frames per second", 0.125f},
+        {"4 frames per second", 0.25f},
+        {"the longest frame the engine counts", 1.0f / 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadWorld w;
+        w.files->set("mem/templates/SolidSegment.json", R"({"name": "SolidSegment", "children": [
+            {"name": "Surface", "tag": "Road", "components": [
+                {"type": "BoxCollider", "size": [14, 0.4, 20], "center": [0, -0.2, 0]}]},
+            {"name": "Sidewalk", "tag": "RoadCollider", "position": [8.5, 0, 0], "components": [
+                {"type": "BoxCollider", "size": [3, 0.5, 20]}]}]})");
+        w.files->set("mem/templates/SolidTree.json", R"({"name": "SolidTree", "tag": "Enviro", "components": [
+            {"type": "BoxCollider", "size": [0.6, 3, 0.6], "center": [0, 1.5, 0]}]})");
+        w.content->open("mem", w.files);
 
-    w.vehicle->setPosition({0, 0, 0});
-    RoadGeneratorDynamic& road = addRoad(w, 10, "SolidSegment");  // 0 .. 180
-    std::vector<Ref<GameObject>> trees;
-    for (float z : {10.0f, 60.0f, 150.0f})
-        trees.emplace_back(engine::instantiate(engine::TemplateRef("SolidTree"), Vec3(14, 0, z), engine::identityRotation()));
-    GameObject& eraserObject = w.engine.buildObject("RoadEraser");
-    eraserObject.transform().setPosition({0, 0, -135});
-    eraserObject.addComponent<engine::Rigidbody>().setKinematic(true);
-    auto& trigger = eraserObject.addComponent<engine::BoxCollider>();
-    trigger.setTrigger(true);
-    trigger.setSize({90, 30, 4});
-    eraserObject.addComponent<RoadEraser>();
-    w.engine.finishBuild(eraserObject);
+        w.vehicle->setPosition({0, 0, 0});
+        RoadGeneratorDynamic& road = addRoad(w, 10, "SolidSegment");  // 0 .. 180, each reaching 10 back
+        // Trunks every 7 units from 5 to 61 (whatever the frame, some fall between two positions of
+        // the volume), and one far ahead that it never reaches.
+        std::vector<float> treeZ;
+        for (float z = 5; z < 62; z += 7) treeZ.push_back(z);
+        treeZ.push_back(150);
+        std::vector<Ref<GameObject>> trees;
+        for (float z : treeZ)
+            trees.emplace_back(
+                engine::instantiate(engine::TemplateRef("SolidTree"), Vec3(14, 0, z), engine::identityRotation()));
+        GameObject& eraserObject = w.engine.buildObject("RoadEraser");
+        eraserObject.transform().setPosition({0, 0, -135});
+        eraserObject.addComponent<engine::Rigidbody>().setKinematic(true);
+        auto& trigger = eraserObject.addComponent<engine::BoxCollider>();
+        trigger.setTrigger(true);
+        trigger.setSize({90, 30, 4});
+        eraserObject.addComponent<RoadEraser>();
+        w.engine.finishBuild(eraserObject);
 
-    // The vehicle drives to z = 200 at 40 units per second, in 1/60 s frames.
-    for (int i = 0; i < 300 && w.vehicle->position().z < 200; ++i) {
-        w.vehicle->setPosition(w.vehicle->position() + Vec3(0, 0, 40.0f / 60.0f));
-        w.frame(1.0f / 60.0f);
+        // The vehicle drives to z = 200 at 40 units per second.
+        for (int i = 0; i < 1000 && w.vehicle->position().z < 200; ++i) {
+            w.vehicle->setPosition(w.vehicle->position() + Vec3(0, 0, 40.0f * c.frameSeconds));
+            w.frame(c.frameSeconds);
+        }
+        // The volume's front has come to 67 (a little further with the longest frames): it has
+        // reached into the segments laid at 0 .. 60 and passed every trunk up to 61.
+        const float front = eraserObject.transform().position().z + 2;
+        ASSERT_GE(front, 67 - 1e-3f);
+        ASSERT_LT(front, 81);
+        size_t reached = 0;
+        for (int k = 0; k < 10; ++k) reached += 20 * k - 10 <= front ? 1 : 0;
+        EXPECT_EQ(road.segmentsPooled(), reached);
+        EXPECT_EQ(road.segmentsActive(), 10 - reached);
+        for (size_t i = 0; i < trees.size(); ++i)
+            EXPECT_EQ(static_cast<bool>(trees[i]), treeZ[i] - 0.3f > front) << "the trunk at z " << treeZ[i];
     }
-    // The eraser now spans z 63 .. 67: it has reached into the segments laid at 0 .. 60 (each reaches
-    // 10 back) and passed the trunks at 10 and 60; the segment at 80 starts at 70.
-    EXPECT_EQ(road.segmentsPooled(), 4u);
-    EXPECT_EQ(road.segmentsActive(), 6u);
-    EXPECT_FALSE(trees[0]);
-    EXPECT_FALSE(trees[1]);
-    EXPECT_TRUE(trees[2]);
 }
 
 }  // namespace

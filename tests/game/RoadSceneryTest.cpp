@@ -1,11 +1,16 @@
 // Scenery beside the road: the slot draws, where the pieces go, the first-frame fill, the per-frame
-// slots up to the level's length, and nothing added while the vehicle goes backward.
+// slots up to the level's length, nothing added while the vehicle goes backward, pieces kept apart,
+// and content values that would make the fill run away.
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include <gtest/gtest.h>
 
+#include "engine/content/Registry.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "tests/game/RoadWorld.h"
@@ -220,6 +225,156 @@ TEST(Scenery, NoSlotWhileTheVehicleGoesBackwardAndNoSlotTwice) {
     auto slots = bySlot(m, 5);
     EXPECT_EQ(slots.size(), 24u);  // 0 .. 115, each once
     for (auto& [index, list] : slots) EXPECT_EQ(list.size(), 2u) << index;
+}
+
+/// Templates with ground to cover: a tree whose crown (a model, 3.2 across) reaches far beyond its
+/// trunk's collider, and a house whose roof (a model) overhangs its walls' collider.
+void addSolidScenery(RoadWorld& w) {
+    engine::registerPhysicsTypes(engine::Registry::global());
+    engine::registerRenderTypes(engine::Registry::global());
+    w.files->set("mem/templates/Tree.json", R"({"name": "Tree", "tag": "Enviro", "components": [
+        {"type": "BoxCollider", "size": [0.6, 3, 0.6], "center": [0, 1.5, 0]}], "children": [
+        {"name": "Crown", "position": [0, 3.5, 0], "components": [
+            {"type": "Model", "parts": [{"mesh": "sphere", "size": [3.2, 3, 3.2]}]}]}]})");
+    w.files->set("mem/templates/House.json", R"({"name": "House", "tag": "Enviro", "components": [
+        {"type": "BoxCollider", "size": [5, 4, 6], "center": [0, 2, 0]},
+        {"type": "Model", "parts": [{"mesh": "box", "size": [5.6, 1, 6.6], "position": [0, 4.5, 0]}]}]})");
+    engine::ContentResult reopened = w.content->open("mem", w.files);
+    ASSERT_TRUE(reopened.ok) << reopened.message;
+}
+
+TEST(Scenery, APieceIsLeftOutWhereItWouldShareGroundAndTheDrawsGoOnAlike) {
+    RoadWorld w(kSeed);
+    addSolidScenery(w);
+    w.vehicle->setPosition({0, 0, -1000});  // only the fill places pieces
+    EnvironmentManager& m = addScenery(w, {.managerZ = 300, .chance = 60});
+    w.frame();
+
+    // The documented rule by hand: the four draws of each side of each slot, then the piece goes
+    // in only where its footprint keeps kPieceGap from every piece placed before it.
+    struct Expected { std::string name; Vec3 position; };
+    struct Rect { float minX, maxX, minZ, maxZ; };
+    const Rect footprint[] = {{-1.6f, 1.6f, -1.6f, 1.6f}, {-2.8f, 2.8f, -3.3f, 3.3f}};  // Tree, House
+    const char* names[] = {"Tree", "House"};
+    const float gap = EnvironmentManager::kPieceGap;
+    std::vector<Expected> expected;
+    std::vector<Rect> taken;
+    int leftOut = 0;
+    engine::Random draws(kSeed);
+    for (float z = 0; z < 300; z += 5)
+        for (float side : {-1.0f, 1.0f}) {
+            if (!(draws.range(0.0f, 100.0f) < 60)) continue;
+            float a = draws.range(0.0f, 2.0f);
+            float b = draws.range(-2.0f, 2.0f);
+            int index = draws.range(0, 2);
+            Vec3 p(side * (12 + a), 0, z + b);
+            Rect r{footprint[index].minX + p.x, footprint[index].maxX + p.x, footprint[index].minZ + p.z,
+                   footprint[index].maxZ + p.z};
+            bool clear = true;
+            for (const Rect& t : taken)
+                if (r.minX < t.maxX + gap && t.minX < r.maxX + gap && r.minZ < t.maxZ + gap && t.minZ < r.maxZ + gap)
+                    clear = false;
+            if (!clear) {
+                ++leftOut;
+                continue;
+            }
+            taken.push_back(r);
+            expected.push_back({names[index], p});
+        }
+    EXPECT_GT(leftOut, 10) << "the case must crowd the roadside";
+
+    auto placed = pieces(m);
+    ASSERT_EQ(placed.size(), expected.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(placed[i]->name(), expected[i].name);
+        EXPECT_NEAR(glm::length(placed[i]->transform().position() - expected[i].position), 0, 1e-4f);
+    }
+    // And what stands, measured as it stands, shares no ground.
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(footprintOf(*placed[i]).overlaps(footprintOf(*placed[j]), 0)) << i << " and " << j;
+}
+
+TEST(Scenery, PiecesKeepApartFromThoseOfAnotherManagerAndFromNothingGone) {
+    RoadWorld w(kSeed);
+    addSolidScenery(w);
+    w.vehicle->setPosition({0, 0, -1000});
+    // A row of houses on both sides every 10, then trees on the very same ground: none fits.
+    EnvironmentManager& houses = w.add<EnvironmentManager>("Houses", {0, 0, 100}, [](EnvironmentManager& e) {
+        e.prefabs = {engine::TemplateRef("House")};
+        e.chance = 100;
+        e.spawnInterval = 10;
+        e.randomSpread = 0;
+    });
+    w.frame();
+    ASSERT_EQ(pieces(houses).size(), 20u);
+    auto addTrees = [&](const char* name) -> EnvironmentManager& {
+        return w.add<EnvironmentManager>(name, {0, 0, 100}, [](EnvironmentManager& e) {
+            e.prefabs = {engine::TemplateRef("Tree")};
+            e.chance = 100;
+            e.spawnInterval = 10;
+            e.randomSpread = 0;
+        });
+    };
+    EXPECT_TRUE(pieces(addTrees("Trees")).empty());
+    w.frame();
+
+    // Once the houses are gone (the eraser took them), the same ground takes trees again.
+    for (GameObject* house : pieces(houses)) w.engine.destroy(*house);
+    w.frame();
+    EnvironmentManager& later = addTrees("LaterTrees");
+    w.frame();
+    EXPECT_EQ(pieces(later).size(), 20u);
+}
+
+size_t linesWith(const RoadWorld& w, const std::string& text) {
+    size_t n = 0;
+    for (const std::string& line : w.log.lines()) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+TEST(Scenery, ContentThatWouldRunTheFillAwayIsBoundedWithOneLogLine) {
+    struct Case {
+        const char* what;
+        float spawnInterval;
+        float firstSlotZ;
+        float managerZ;
+        size_t mostPieces;    // two per slot at most
+        const char* logLine;  // the one line that says what happened (nullptr: a quiet fill)
+    };
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    const size_t cap = 2 * EnvironmentManager::kMaxFillSlots;
+    const Case cases[] = {
+        {"an interval that cannot move a slot on", 1e-30f, 0, 100, 0, "does not move a slot on"},
+        {"a tiny interval: only the last slots", 0.001f, 0, 100, cap, "cut to the last 4096"},
+        {"a first slot ten million units back", 5, -1e7f, 100, cap, "cut to the last 4096"},
+        {"a first slot further back than a float counts in fives", 5, -1e30f, 100, 0, "does not move a slot on"},
+        {"a manager further ahead than a float counts in fives", 5, 0, 1e30f, 0, "does not move a slot on"},
+        {"a manager ten million units ahead", 5, 0, 1e7f, cap, "cut to the last 4096"},
+        {"a manager at infinity", 5, 0, kInf, 0, "both must be finite"},
+        {"a first slot that is not a number", 5, kNaN, 100, 0, "both must be finite"},
+        {"an interval that is not a number", kNaN, 0, 100, 0, "it must be above 0"},
+        {"a first slot past the manager", 5, 1e7f, 100, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadWorld w(kSeed);
+        w.vehicle->setPosition({0, 0, -1e9f});  // the manager follows it far back: no per-frame slot
+        EnvironmentManager& m = addScenery(
+            w, {.managerZ = c.managerZ, .spawnPoint = {0, 0, c.firstSlotZ}, .chance = 100, .spawnInterval = c.spawnInterval});
+        w.frames(3);
+        EXPECT_TRUE(m.initialSpawned);
+        EXPECT_LE(pieces(m).size(), c.mostPieces);
+        if (c.mostPieces > 0) {
+            EXPECT_GE(pieces(m).size(), 2u) << "the nearest slots are filled";
+        }
+        if (c.logLine) {
+            EXPECT_EQ(linesWith(w, c.logLine), 1u);
+        }
+        EXPECT_EQ(linesWith(w, "EnvironmentManager"), c.logLine ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -165,6 +165,45 @@ TEST_F(Queries, OverlapSphereListsEveryColliderItTouchesOnce) {
     EXPECT_EQ(names(overlapSphere(Vec3(0, 0.5f, 12.9f), 1, LayerMask::only(kCarLayer))), (Names{"Car"}));
 }
 
+TEST_F(Queries, OverlapBoxListsEveryColliderInsideItsTurnedBoxOnce) {
+    using Names = std::vector<std::string>;
+    const LayerMask all = LayerMask::all(), carOnly = LayerMask::only(kCarLayer);
+    const Quat quarterTurn = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        Vec3 center, half;
+        Quat rotation;
+        LayerMask mask;
+        bool hitTriggers;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"a long box above the ground: the car, not the trigger", Vec3(0, 0.5f, 8), Vec3(1, 0.4f, 7), identityRotation(),
+         all, false, {"Car"}},
+        {"with triggers, in the order they came", Vec3(0, 0.5f, 8), Vec3(1, 0.4f, 7), identityRotation(), all, true,
+         {"Car", "Zone"}},
+        {"down into the ground", Vec3(0, 0.5f, 8), Vec3(1, 0.6f, 7), identityRotation(), all, false, {"Ground", "Car"}},
+        {"the mask keeps the car layer", Vec3(0, 0.5f, 8), Vec3(1, 0.6f, 7), identityRotation(), carOnly, false, {"Car"}},
+        {"a slab of no depth inside the car", Vec3(0, 0.5f, 8.5f), Vec3(3, 0.2f, 0), identityRotation(), all, false,
+         {"Car"}},
+        {"the gap between the trigger and the car", Vec3(0, 0.5f, 6.75f), Vec3(3, 0.4f, 1.1f), identityRotation(), all,
+         true, {}},
+        {"beside the car, along the road", Vec3(3, 0.5f, 10), Vec3(0.5f, 0.4f, 3), identityRotation(), all, false, {}},
+        {"the same box turned across the road", Vec3(3, 0.5f, 10), Vec3(0.5f, 0.4f, 3), quarterTurn, all, false,
+         {"Car"}},
+        {"a body's child collider", Vec3(6, 0.5f, 0), Vec3(0.2f, 0.2f, 0.2f), identityRotation(), all, false,
+         {"CratePart"}},
+    };
+    for (const Case& c : cases) {
+        Names found;
+        for (Collider* col : overlapBox(c.center, c.half, c.rotation, c.mask, c.hitTriggers))
+            found.push_back(col->gameObject().name());
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
+    EXPECT_TRUE(overlapBox(Vec3(0, 0.5f, 10), Vec3(-1, 1, 1)).empty()) << "an inside-out box holds nothing";
+    EXPECT_TRUE(overlapBox(Vec3(0, NAN, 10), Vec3(1, 1, 1)).empty());
+}
+
 TEST_F(Queries, QueriesSeeCollidersMovedOrSwitchedOffSinceTheLastStep) {
     step();
     const LayerMask carOnly = LayerMask::only(kCarLayer);

@@ -103,5 +103,41 @@ TEST_F(Setup, OutlinesFollowEachColliderInTheWorld) {
     }
 }
 
+TEST_F(Setup, WorldBoundsHoldEachShapeAtItsObjectsPoseAndScaleInOrOutOfTheWorld) {
+    struct Case {
+        const char* what;
+        Collider* collider;
+        Vec3 lo, hi;
+    };
+    // The box of the outline test: 4 x 4 x 6 once scaled, turned a quarter about y.
+    GameObject& boxObject = staticBox("Box", Vec3(1, 2, 3), Vec3(2, 4, 6));
+    boxObject.transform().setLocalScale(Vec3(2, 1, 1));
+    boxObject.transform().setEulerAngles(Vec3(0, 90, 0));
+    // A sphere takes its object's largest scale; its centre offset is scaled too.
+    GameObject& ball = object("Ball", Vec3(10, 0, 0));
+    ball.transform().setLocalScale(Vec3(1, 3, 1));
+    auto& sphere = ball.addComponent<SphereCollider>();
+    sphere.setRadius(0.5f);
+    sphere.setCenter(Vec3(0, 1, 0));
+    // A capsule 4 long along x with caps of radius 0.5, switched off: its bounds are still known.
+    GameObject& pill = object("Pill", Vec3(0, 5, 0));
+    auto& capsule = pill.addComponent<CapsuleCollider>();
+    capsule.setRadius(0.5f);
+    capsule.setHeight(4);
+    capsule.setDirection(0);
+    capsule.setEnabled(false);
+    const Case cases[] = {
+        {"a scaled and turned box", boxObject.getComponent<BoxCollider>(), Vec3(-2, 0, 1), Vec3(4, 4, 5)},
+        {"a sphere on a stretched object", &sphere, Vec3(8.5f, 1.5f, -1.5f), Vec3(11.5f, 4.5f, 1.5f)},
+        {"a capsule out of the world", &capsule, Vec3(-2, 4.5f, -0.5f), Vec3(2, 5.5f, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        Vec3 lo, hi;
+        c.collider->worldBounds(lo, hi);
+        EXPECT_NEAR(glm::length(lo - c.lo), 0, 1e-4f) << c.what << ": " << lo.x << " " << lo.y << " " << lo.z;
+        EXPECT_NEAR(glm::length(hi - c.hi), 0, 1e-4f) << c.what << ": " << hi.x << " " << hi.y << " " << hi.z;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

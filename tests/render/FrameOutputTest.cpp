@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "RenderTestScene.h"
 #include "engine/render/Screenshot.h"
@@ -90,6 +91,41 @@ TEST_F(FrameOutput, TheDebugViewDrawsTheLineSourcesOnlyWhenOn) {
     std::fill(offBottom.rgba.begin(), offBottom.rgba.begin() + static_cast<long>(quarter), 0);
     std::fill(onBottom.rgba.begin(), onBottom.rgba.begin() + static_cast<long>(quarter), 0);
     EXPECT_GT(onBottom.differences(offBottom), 200);
+}
+
+/// Asks for a scene load in its first frame, as the game's start scene asks for the saved level.
+class LoadsOnFirstFrame : public Behaviour {
+public:
+    std::string scene;
+    void OnFirstFrame() override { engine().loadScene(scene); }
+};
+
+TEST_F(FrameOutput, AFrameThatEndsInASceneLoadIsNotDrawnSoTheFirstFrameShowsTheScene) {
+    // "Boot" has nothing to look at and loads "Road" at once; "Road" has a camera, a light and a road.
+    engine_->setSceneBuilder([&](Engine& e, const std::string& name) {
+        if (name == "Boot") e.createObject("Boot").addComponent<LoadsOnFirstFrame>().scene = "Road";
+        if (name == "Road") {
+            addCamera();
+            addLighting();
+            addRoad();
+        }
+        if (name == "Empty") e.createObject("Nothing");
+    });
+    engine_->loadSceneNow("Boot");
+    Frame f;
+    engine_->runFrame(1.0f / 60);
+    EXPECT_FALSE(renderer_->readLastFrame(f.rgba, f.width, f.height)) << "the boot scene's frame was drawn";
+
+    Frame first = renderFrames(1);
+    EXPECT_GT(first.count(0, 0, first.width, first.height, isRoadGrey), first.width * first.height / 10)
+        << "the first frame drawn shows the road";
+
+    // Leaving a scene: its last frame stays on show until the next scene's first.
+    engine_->createObject("Leave").addComponent<LoadsOnFirstFrame>().scene = "Empty";
+    Frame leaving = renderFrames(1);
+    EXPECT_EQ(leaving.differences(first, 0), 0);
+    Frame empty = renderFrames(1);
+    EXPECT_EQ(empty.count(0, 0, empty.width, empty.height, isRoadGrey), 0) << "the next scene is drawn";
 }
 
 TEST(Screenshot, RefusesPathsThatAreNotPngFilesInAFolderThatExists) {

@@ -1,7 +1,7 @@
 #pragma once
 // The real game, headless: the program's own session (settings and analytics in a fresh save folder,
-// the source tree's content checked at launch, physics), driven with fixed 1/60 s frames by the
-// autopilot or by a scripted finger. Also records what the level's road and scenery keep alive.
+// the source tree's content checked at launch, physics), driven with fixed frames (1/60 s unless a
+// test sets another length) by the autopilot or by a scripted finger. Also records what the level's road and scenery keep alive.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -82,8 +82,11 @@ public:
         return engine().input().setSource(std::make_unique<engine::ScriptedInput>());
     }
 
+    /// Real seconds of each frame from now on (a slow phone, a hiccup, a debugger).
+    void setFrameSeconds(float seconds) { frameSeconds_ = seconds; }
+
     void frame() {
-        engine().runFrame(1.0f / 60.0f);
+        engine().runFrame(frameSeconds_);
         sample();
     }
     void frames(int n) {
@@ -123,6 +126,7 @@ private:
     app::Options options_;
     std::unique_ptr<app::Session> session_;
     LivePeaks peaks_;
+    float frameSeconds_ = 1.0f / 60.0f;
 };
 
 }  // namespace scenetest

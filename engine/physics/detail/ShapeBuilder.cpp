@@ -92,6 +92,20 @@ btCollisionShape* makeShape(const ColliderShape& s, const Vec3& scale) {
     return new Padded<btSphereShape>(d.radius);
 }
 
+Vec3 shapeHalfExtents(const ColliderShape& s, const Vec3& scale) {
+    Scaled d = scaled(s, scale);
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: return d.halfExtents;
+        case ColliderShape::Kind::Sphere: return Vec3(d.radius);
+        case ColliderShape::Kind::Capsule: {
+            Vec3 half(d.radius);
+            half[std::clamp(s.direction, 0, 2)] += d.cylinder * 0.5f;
+            return half;
+        }
+    }
+    return Vec3(d.radius);
+}
+
 float shapeVolume(const ColliderShape& s, const Vec3& scale) {
     Scaled d = scaled(s, scale);
     switch (s.kind) {

@@ -17,6 +17,8 @@ namespace engine::physics_detail {
 btCollisionShape* makeShape(const ColliderShape& shape, const Vec3& scale);
 /// Volume of that shape (cubic units).
 float shapeVolume(const ColliderShape& shape, const Vec3& scale);
+/// Half edge lengths, along the object's own axes, of the box that holds that shape.
+Vec3 shapeHalfExtents(const ColliderShape& shape, const Vec3& scale);
 
 struct MassPart {
     const btCollisionShape* shape = nullptr;

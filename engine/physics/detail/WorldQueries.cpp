@@ -115,13 +115,12 @@ bool usableDirection(Vec3& dir) {
 
 float reach(float maxDistance) { return std::isfinite(maxDistance) ? maxDistance : kFarthest; }
 
-/// Colliders touching a sphere (queries and their start probes), in serial order.
-std::vector<ColliderSlot*> touchingSphere(btCollisionWorld& world, const Vec3& center, float radius,
-                                                 const QueryFilter& filter) {
-    btSphereShape sphere(radius);
+/// Colliders touching a probe shape at `pose`, in serial order.
+std::vector<ColliderSlot*> touchingShape(btCollisionWorld& world, btCollisionShape& shape, const btTransform& pose,
+                                         const QueryFilter& filter) {
     btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
     std::vector<ColliderSlot*> found;
     Overlaps cb;
     cb.filter = filter;
@@ -130,6 +129,13 @@ std::vector<ColliderSlot*> touchingSphere(btCollisionWorld& world, const Vec3& c
     world.contactTest(&probe, cb);
     std::sort(found.begin(), found.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->serial < b->serial; });
     return found;
+}
+
+/// Colliders touching a sphere (queries and their start probes), in serial order.
+std::vector<ColliderSlot*> touchingSphere(btCollisionWorld& world, const Vec3& center, float radius,
+                                          const QueryFilter& filter) {
+    btSphereShape sphere(radius);
+    return touchingShape(world, sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), filter);
 }
 
 }  // namespace
@@ -200,6 +206,22 @@ std::vector<Collider*> WorldState::overlapSphere(Vec3 center, float radius, Laye
     syncFromScene();
     for (ColliderSlot* s : touchingSphere(*world_, center, std::max(radius, kPointRadius), {mask, hitTriggers, nullptr}))
         out.push_back(s->collider);
+    return out;
+}
+
+std::vector<Collider*> WorldState::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask,
+                                             bool hitTriggers) {
+    std::vector<Collider*> out;
+    if (!finite(center) || !finite(halfExtents) || !finite(rotation)) return out;
+    if (halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0) return out;
+    syncFromScene();
+    Vec3 half = glm::max(halfExtents, Vec3(kPointRadius));
+    btBoxShape box(toBt(half));
+    // Bullet keeps its margin inside the box: a thin box gets a thinner margin, never an inside-out box.
+    box.setMargin(std::min(box.getMargin(), std::min({half.x, half.y, half.z})));
+    Quat turn = glm::length(rotation) > 1e-6f ? glm::normalize(rotation) : identityRotation();
+    btTransform pose(toBt(turn), toBt(center));
+    for (ColliderSlot* s : touchingShape(*world_, box, pose, {mask, hitTriggers, nullptr})) out.push_back(s->collider);
     return out;
 }
 

@@ -215,6 +215,7 @@ public:
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                     LayerMask mask, bool hitTriggers);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, bool hitTriggers);
+    std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, bool hitTriggers);
 
     void setGravity(const Vec3& g);
 
