@@ -1,7 +1,10 @@
 #include "game/GameTypes.h"
 
 // The registering file sees every field's and every requirement's type complete.
+#include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
@@ -11,8 +14,11 @@
 #include "game/SocialInit.h"
 #include "hud/SimpleFollow.h"
 #include "hud/UI_Manager.h"
+#include "peeps/DoorToShop.h"
+#include "peeps/GoToPoint.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/Peep.h"
+#include "peeps/PeepHungry.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "rewind/TimeManager.h"
@@ -49,6 +55,9 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();
+    r.add<PeepHungry>();
+    r.add<GoToPoint>();
+    r.add<DoorToShop>();
 }
 
 }  // namespace game

@@ -1,0 +1,85 @@
+#include "peeps/PeepHungry.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "game/GameManager.h"
+#include "game/Hub.h"
+#include "hud/UI_Manager.h"
+#include "peeps/NavigatioManager.h"
+#include "peeps/PeepManager.h"
+#include "peeps/PopUpManager.h"
+
+namespace {
+
+// The emoji burst, the HUD's balance and the peep manager's list of hungry peeps belong to behaviours
+// that grow their commands and fields in their own time: each is reached when its class has it.
+template <class M> void requestEmoji(M* popUps) {
+    if constexpr (requires(M& m) { m.Emoji(); })
+        if (popUps) popUps->Emoji();
+}
+
+template <class M> void addCash(M* ui, int cash) {
+    if constexpr (requires(M& m) { m.currentBalance += cash; })
+        if (ui) ui->currentBalance += cash;
+}
+
+template <class M> void listHungry(M* peeps, PeepHungry& peep) {
+    if constexpr (requires(M& m) { m.hungryPeepList.push_back(engine::Ref<PeepHungry>()); })
+        if (peeps) peeps->hungryPeepList.push_back(engine::Ref<PeepHungry>(&peep));
+}
+
+template <class M> void unlistHungry(M* peeps, PeepHungry& peep) {
+    if constexpr (requires(M& m) { m.hungryPeepList.push_back(engine::Ref<PeepHungry>()); })
+        if (peeps) {
+            auto& list = peeps->hungryPeepList;
+            auto it = std::find(list.begin(), list.end(), engine::Ref<PeepHungry>(&peep));
+            if (it != list.end()) list.erase(it);
+        }
+}
+
+}  // namespace
+
+void PeepHungry::OnFirstFrame() { FindParts(); }
+
+void PeepHungry::FindParts() {
+    if (!agent) agent = gameObject().getComponent<engine::NavMeshAgent>();
+    if (!anim) {
+        engine::Animator* own = gameObject().getComponent<engine::Animator>();
+        anim = own ? own : gameObject().getComponentInChildren<engine::Animator>(true);
+    }
+    if (!col) col = gameObject().getComponent<engine::Collider>();
+}
+
+void PeepHungry::PeepGo() {
+    FindParts();
+    NavigatioManager* nav = hub().navManager.get();
+    destinationPoint = nav ? nav->goToEatPoint : engine::Ref<engine::Transform>();
+    if (anim) anim->setBool("GoEat", true);
+    if (engine::NavMeshAgent* a = agent.get()) {
+        a->setEnabled(true);
+        if (engine::Transform* point = destinationPoint.get())
+            a->setDestination(point->position());
+        else
+            engine::logWarn("PeepGo on '{}': the shop has no destination point (no GoToPoint registered): it stands "
+                            "where it was set down",
+                            name());
+        a->setStopped(false);
+    } else {
+        engine::logWarn("PeepGo on '{}': no NavMeshAgent on its object: it cannot walk to the shop", name());
+    }
+    if (col) col->setEnabled(true);
+    listHungry(hub().peepManager.get(), *this);
+}
+
+void PeepHungry::PeepEnter() {
+    if (!moneyBlast.empty()) instantiate(moneyBlast, transform().position(), engine::identityRotation());
+    GameManager& h = hub();
+    requestEmoji(h.popUpManager.get());
+    addCash(h.uiManager.get(), kCashPerPeep);
+    unlistHungry(h.peepManager.get(), *this);
+    gameObject().setActive(false);
+}
