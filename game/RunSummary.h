@@ -18,6 +18,8 @@ namespace game {
 ///                    body's velocity); null when the scene has no vehicle
 ///   "segmentsActive", "segmentsPooled"   road segments in use and idle in the pool
 ///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
+///   "levelsWon", "restarts", "passengersDelivered"   this run's (the hub's tally; 0 without a hub)
+///   "cashSaved"      the "cash" setting as saved now (0 without settings)
 void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".

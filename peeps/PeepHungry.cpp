@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/GameManager.h"
 #include "game/Hub.h"
+#include "game/Saturating.h"
 #include "hud/UI_Manager.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/PeepManager.h"
@@ -78,6 +79,7 @@ void PeepHungry::PeepGo() {
 void PeepHungry::PeepEnter() {
     if (!moneyBlast.empty()) instantiate(moneyBlast, transform().position(), engine::identityRotation());
     GameManager& h = hub();
+    h.tally.passengersDelivered = game::addSaturating(h.tally.passengersDelivered, 1);
     requestEmoji(h.popUpManager.get());
     addCash(h.uiManager.get(), kCashPerPeep);
     unlistHungry(h.peepManager.get(), *this);

@@ -49,6 +49,7 @@ TEST(ShopWalk, APassengerWalksThroughTheDoorAndGoesIn) {
     EXPECT_LT(std::abs(last.x), 1.5f);
     EXPECT_NEAR(last.z, 5, 0.8f);
     EXPECT_FALSE(peep.isDestroying());  // switched off, not destroyed
+    EXPECT_EQ(w.hub->tally.passengersDelivered, 1);
     const auto blasts = w.roots("MoneyBlast");
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_LT(glm::distance(blasts[0]->transform().position(), last), 0.2f);
@@ -94,6 +95,7 @@ TEST_P(DoorIgnores, WhatIsNotAHungryPeep) {
     }
     EXPECT_TRUE(o.activeSelf());
     EXPECT_TRUE(w.roots("MoneyBlast").empty());
+    EXPECT_EQ(w.hub->tally.passengersDelivered, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShopWalk, DoorIgnores,
@@ -117,6 +119,7 @@ TEST(ShopWalk, TwoPassengersAtTheDoorInOneStepBothGoIn) {
     EXPECT_TRUE(inside(a));
     EXPECT_TRUE(inside(b));
     EXPECT_EQ(w.roots("MoneyBlast").size(), 2u);
+    EXPECT_EQ(w.hub->tally.passengersDelivered, 2);
 }
 
 TEST(ShopWalk, TheStoresPointReplacesOneSetBeforehand) {
