@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "game/SocialInit.h"
 #include "hud/SimpleFollow.h"
 #include "hud/UI_Manager.h"
+#include "peeps/AmbientPeople.h"
 #include "peeps/DoorToShop.h"
 #include "peeps/GoToPoint.h"
 #include "peeps/NavigatioManager.h"
@@ -21,6 +23,7 @@
 #include "peeps/PeepHungry.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
+#include "peeps/Ramp.h"
 #include "rewind/TimeManager.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
@@ -52,6 +55,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<TimeManager>();
     r.add<PeepManager>();
     r.add<Peep>();
+    r.add<Ramp>();
+    r.add<AmbientPeople>();
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();

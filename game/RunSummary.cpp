@@ -8,6 +8,7 @@
 #include "engine/store/Settings.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "peeps/PeepManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -55,6 +56,11 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["passengersDelivered"] = hub ? hub->tally.passengersDelivered : 0;
     const engine::Settings* settings = engine.subsystem<engine::Settings>();
     summary["cashSaved"] = settings ? settings->getInt("cash") : 0;
+    const PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
+    summary["peepsAlive"] = peeps ? peeps->peepList.size() : 0;
+    summary["peepRows"] = peeps ? peeps->peepRows() : 0;
+    summary["polesPlaced"] = peeps ? peeps->polesPlaced() : 0;
+    summary["rampPeeps"] = peeps ? peeps->rampPeeps() : 0;
 }
 
 }  // namespace game

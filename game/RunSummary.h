@@ -1,7 +1,8 @@
 #pragma once
 // The game's figures in a run's summary (towertaxi --summary): where the run stands in the level
 // flow, the player's money, the level's end, the vehicle, and how much of the road and scenery is
-// alive (the pool and the eraser keep these bounded whatever the level's length).
+// alive (the pool and the eraser keep these bounded whatever the level's length), and the people by
+// the road.
 #include <cstddef>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,6 +21,9 @@ namespace game {
 ///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
 ///   "levelsWon", "restarts", "passengersDelivered"   this run's (the hub's tally; 0 without a hub)
 ///   "cashSaved"      the "cash" setting as saved now (0 without settings)
+///   "peepsAlive"     row peeps alive (in the peep spawner's peepList)
+///   "peepRows", "polesPlaced", "rampPeeps"   rows begun, poles and ramp peeps placed since the
+///                    scene started (all 0 when the scene has no peep spawner)
 void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".

@@ -16,8 +16,8 @@
 
 namespace {
 
-// The emoji burst, the HUD's balance and the peep manager's list of hungry peeps belong to behaviours
-// that grow their commands and fields in their own time: each is reached when its class has it.
+// The emoji burst and the HUD's balance belong to behaviours that grow their commands and fields in
+// their own time: each is reached when its class has it.
 template <class M> void requestEmoji(M* popUps) {
     if constexpr (requires(M& m) { m.Emoji(); })
         if (popUps) popUps->Emoji();
@@ -26,20 +26,6 @@ template <class M> void requestEmoji(M* popUps) {
 template <class M> void addCash(M* ui, int cash) {
     if constexpr (requires(M& m) { m.currentBalance += cash; })
         if (ui) ui->currentBalance += cash;
-}
-
-template <class M> void listHungry(M* peeps, PeepHungry& peep) {
-    if constexpr (requires(M& m) { m.hungryPeepList.push_back(engine::Ref<PeepHungry>()); })
-        if (peeps) peeps->hungryPeepList.push_back(engine::Ref<PeepHungry>(&peep));
-}
-
-template <class M> void unlistHungry(M* peeps, PeepHungry& peep) {
-    if constexpr (requires(M& m) { m.hungryPeepList.push_back(engine::Ref<PeepHungry>()); })
-        if (peeps) {
-            auto& list = peeps->hungryPeepList;
-            auto it = std::find(list.begin(), list.end(), engine::Ref<PeepHungry>(&peep));
-            if (it != list.end()) list.erase(it);
-        }
 }
 
 }  // namespace
@@ -73,7 +59,7 @@ void PeepHungry::PeepGo() {
         engine::logWarn("PeepGo on '{}': no NavMeshAgent on its object: it cannot walk to the shop", name());
     }
     if (col) col->setEnabled(true);
-    listHungry(hub().peepManager.get(), *this);
+    if (PeepManager* peeps = hub().peepManager.get()) peeps->hungryPeepList.emplace_back(this);
 }
 
 void PeepHungry::PeepEnter() {
@@ -82,6 +68,6 @@ void PeepHungry::PeepEnter() {
     h.tally.passengersDelivered = game::addSaturating(h.tally.passengersDelivered, 1);
     requestEmoji(h.popUpManager.get());
     addCash(h.uiManager.get(), kCashPerPeep);
-    unlistHungry(h.peepManager.get(), *this);
+    if (PeepManager* peeps = h.peepManager.get()) std::erase(peeps->hungryPeepList, engine::Ref<PeepHungry>(this));
     gameObject().setActive(false);
 }

@@ -63,6 +63,7 @@ TEST(RunSummary, AnEmptySceneHasZerosAndNoVehicle) {
     EXPECT_EQ(s["sceneryAlive"], 0);
     EXPECT_EQ(s["cash"], 0);
     EXPECT_EQ(s["storeSpawned"], false);
+    for (const char* count : {"peepsAlive", "peepRows", "polesPlaced", "rampPeeps"}) EXPECT_EQ(s[count], 0) << count;
 }
 
 }  // namespace

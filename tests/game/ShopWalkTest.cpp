@@ -39,6 +39,8 @@ TEST(ShopWalk, APassengerWalksThroughTheDoorAndGoesIn) {
     EXPECT_EQ(peep.agent->destination(), Vec3(0, 0, 9));
     EXPECT_TRUE(peep.col->enabled());
     EXPECT_TRUE(peep.anim->getBool("GoEat"));
+    ASSERT_EQ(w.peepManager->hungryPeepList.size(), 1u);
+    EXPECT_EQ(w.peepManager->hungryPeepList[0].get(), &peep);
 
     Vec3 last = at(peep);
     ASSERT_TRUE(w.stepUntil(15, [&] {
@@ -50,6 +52,7 @@ TEST(ShopWalk, APassengerWalksThroughTheDoorAndGoesIn) {
     EXPECT_NEAR(last.z, 5, 0.8f);
     EXPECT_FALSE(peep.isDestroying());  // switched off, not destroyed
     EXPECT_EQ(w.hub->tally.passengersDelivered, 1);
+    EXPECT_TRUE(w.peepManager->hungryPeepList.empty());
     const auto blasts = w.roots("MoneyBlast");
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_LT(glm::distance(blasts[0]->transform().position(), last), 0.2f);
@@ -120,6 +123,7 @@ TEST(ShopWalk, TwoPassengersAtTheDoorInOneStepBothGoIn) {
     EXPECT_TRUE(inside(b));
     EXPECT_EQ(w.roots("MoneyBlast").size(), 2u);
     EXPECT_EQ(w.hub->tally.passengersDelivered, 2);
+    EXPECT_TRUE(w.peepManager->hungryPeepList.empty());
 }
 
 TEST(ShopWalk, TheStoresPointReplacesOneSetBeforehand) {
@@ -142,6 +146,7 @@ TEST(ShopWalk, WithoutAShopPointThePassengerStandsAndTheLogSaysWhy) {
     EXPECT_LT(std::hypot(at(peep).x, at(peep).z + 6), 0.01f);  // it stands on the mesh where it was set down
     EXPECT_TRUE(peep.agent->enabled());
     EXPECT_FALSE(peep.agent->hasDestination());
+    EXPECT_EQ(w.peepManager->hungryPeepList.size(), 1u);  // the level's victory waits for it
     EXPECT_EQ(w.log.count("PeepGo on 'Passenger': the shop has no destination point (no GoToPoint registered): it "
                           "stands where it was set down"),
               1u);
@@ -188,7 +193,9 @@ TEST(ShopWalk, PassengersSetDownAtTheRealStoreAllWalkIn) {
         }
         return true;
     };
+    EXPECT_EQ(w.peepManager->hungryPeepList.size(), 20u);
     EXPECT_TRUE(w.stepUntil(60, allIn));
+    EXPECT_TRUE(w.peepManager->hungryPeepList.empty());
     // Each money blast removes itself once its burst is over.
     w.stepFor(3);
     EXPECT_TRUE(w.roots("MoneyBlast").empty());

@@ -1,6 +1,6 @@
 #pragma once
 // A small world for the shop walk: an engine with physics, navigation and the game's content (the
-// real store and money blast), a hub and a navigation manager, passengers made as the passenger
+// real store and money blast), a hub, a navigation manager and a peep manager, passengers made as the passenger
 // template makes them (tag "Peep", a hungry peep whose agent and collider start switched off, an
 // animator with "GoEat"), and a small test shop held in memory:
 //   TestShop   ground 16 x 30 round its origin; a wall across z = 5 with a door 3 wide at x = 0
@@ -29,6 +29,7 @@
 #include "game/GameManager.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/PeepHungry.h"
+#include "peeps/PeepManager.h"
 
 namespace shoptest {
 
@@ -78,6 +79,12 @@ public:
         EXPECT_TRUE(opened.ok) << opened.message;
         hub = &engine.createObject("GameManager").addComponent<GameManager>();
         navManager = &engine.createObject("Navigation").addComponent<NavigatioManager>();
+        // The level's peep manager, registered in the hub but switched off: no rows are spawned.
+        engine::GameObject& peeps = engine.buildObject("Peeps");
+        peepManager = &peeps.addComponent<PeepManager>();
+        peepManager->peep = engine::TemplateRef("Peep");
+        peepManager->setEnabled(false);
+        engine.finishBuild(peeps);
     }
 
     /// A template placed at `position` (world, no turn); its first frames come with the next frame.
@@ -133,6 +140,7 @@ public:
     engine::ContentLibrary* content = nullptr;
     GameManager* hub = nullptr;
     NavigatioManager* navManager = nullptr;
+    PeepManager* peepManager = nullptr;
 };
 
 }  // namespace shoptest
