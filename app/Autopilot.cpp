@@ -7,7 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/GameManager.h"
+#include "hud/UI_Manager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -26,11 +29,12 @@ PlayerController* currentVan() {
     return hub ? hub->playerController.get() : nullptr;
 }
 
-/// Every layer except the road's and the van's own (by the names the build list gives them).
+/// Every layer except the road's, the van's own and the cars' (the dodger watches those), by the
+/// names the build list gives them.
 engine::LayerMask obstacleLayers() {
     engine::LayerMask mask = engine::LayerMask::all();
     if (auto* content = engine::Engine::current().subsystem<engine::ContentLibrary>()) {
-        for (const char* name : {"Road", "Player"})
+        for (const char* name : {"Road", "Player", "Car"})
             if (int layer = content->layerByName(name); layer >= 0) mask.bits &= ~(1u << layer);
     }
     return mask;
@@ -39,7 +43,30 @@ engine::LayerMask obstacleLayers() {
 
 Autopilot::Autopilot(uint64_t seed, int screenWidth) : random_(seed), width_(screenWidth) {}
 
+std::optional<engine::PointerSample> Autopilot::tapNextButton() {
+    GameManager* hub = GameManager::Instance();
+    UI_Manager* hud = hub ? hub->uiManager.get() : nullptr;
+    engine::GameObject* next = hud ? hud->nextButton.get() : nullptr;
+    engine::Button* button = next ? next->getComponent<engine::Button>() : nullptr;
+    const engine::UiCanvas* canvas = engine::UiCanvas::of(engine::Engine::current());
+    if (!button || !canvas || !button->canBePressed()) return std::nullopt;
+    if (framesToNextTap_ > 0) {
+        --framesToNextTap_;
+        return engine::PointerSample{};
+    }
+    framesToNextTap_ = kTapRetryFrames;
+    held_ = false;
+    // Down and up within one frame, on the button's centre: a tap.
+    const engine::Vec2 centre = button->screenRect(canvas->screen()).center();
+    engine::PointerSample tap;
+    tap.pressed = true;
+    tap.x = centre.x;
+    tap.y = centre.y;
+    return tap;
+}
+
 engine::PointerSample Autopilot::sample() {
+    if (auto tap = tapNextButton()) return *tap;
     engine::PointerSample s;
     PlayerController* van = currentVan();
     if (!van || !van->rb) {
@@ -56,6 +83,10 @@ engine::PointerSample Autopilot::sample() {
         framesWaited_ = 0;
         laneSign_ = random_.range(0, 2) == 0 ? -1.0f : 1.0f;
         framesToLaneChange_ = random_.range(kMinFramesPerLane, kMaxFramesPerLane);
+        targetX_ = targetLaneX();
+        framesToTrafficLook_ = 0;
+        dodger_ = CarDodger();
+        dodger_.findTurners();
     }
     if (!vanStarted_ && ++framesWaited_ < kPressDelayFrames) return s;
 
@@ -63,7 +94,11 @@ engine::PointerSample Autopilot::sample() {
     held_ = true;
     vanStarted_ = true;
     s.held = true;
-    chooseLane(*van);
+    // The looks ahead (physics queries) come every few frames, the steering every frame.
+    const bool look = --framesToTrafficLook_ <= 0;
+    if (look) framesToTrafficLook_ = kTrafficLookFrames;
+    chooseLane(*van, look);
+    if (look) dodgeTraffic(*van);
     s.x = steerTowardLane(*van);
     return s;
 }
@@ -83,7 +118,7 @@ float Autopilot::steerTowardLane(const PlayerController& van) {
     const float h = static_cast<float>(width_ / 2);
     // The van's steering adds sideForce * turnSpeedMult * steering each step on top of a sideways
     // speed damped by sideDamping: ask for the steering that brings the wanted sideways speed.
-    const float wanted = std::clamp(kSteerGain * (targetLaneX() - position.x), -kMaxSideSpeed, kMaxSideSpeed);
+    const float wanted = std::clamp(kSteerGain * (targetX_ - position.x), -kMaxSideSpeed, kMaxSideSpeed);
     const float gain = van.sideForce * engine::inverseLerp(0, van.maxSpeed, velocity.z);
     float steering = 0;
     if (gain > 1e-4f) steering = (wanted - van.sideDamping * velocity.x) / gain;
@@ -99,9 +134,53 @@ bool Autopilot::laneBlocked(float laneX, const PlayerController& van) const {
     return engine::sphereCast(origin, kCastRadius, engine::Vec3(0, 0, 1), hit, kLookAhead, obstacleLayers());
 }
 
-void Autopilot::chooseLane(const PlayerController& van) {
+void Autopilot::dodgeTraffic(const PlayerController& van) {
+    dodger_.look(van, engine::Engine::current().time().time());
+
+    const float lane = targetLaneX();
+    if (dodger_.outlook(lane).clear() && !dodger_.rivalSeen()) {
+        targetX_ = lane;
+        return;
+    }
+    // Weigh the places across the road: no car met (or met latest) first, then a rival met safely,
+    // then the least steering away from the present aim and from the lane. Where no place keeps the
+    // full room around the cars, the room is made smaller: a narrow gap between two cars is still a
+    // way through.
+    auto score = [&](float x, const CarDodger::Outlook& o) {
+        float s = o.clear() ? 100.0f : 30.0f * o.contact;
+        if (o.rivalSafely()) s += 20.0f - 4.0f * o.rival;
+        return s - 1.0f * std::abs(x - targetX_) - 0.5f * std::abs(x - lane);
+    };
+    float best = lane;
+    for (float margin : {1.0f, 0.5f, 0.0f}) {
+        float bestScore = -1e9f;
+        bool anyClear = false;
+        for (float x = -kDodgeLimitX; x <= kDodgeLimitX + 1e-3f; x += kDodgeStepX) {
+            CarDodger::Outlook o = dodger_.outlook(x, margin);
+            // A place met too soon may still be the way through when the van weaves on from there
+            // (the way is the same up to the weave: a touch before it stays).
+            if (!o.clear() && o.contact > kWeaveSeconds - CarDodger::kStep)
+                for (float then : {-4.0f, -2.0f, 0.0f, 2.0f, 4.0f}) {
+                    const CarDodger::Outlook w = dodger_.outlook(x, margin, then, kWeaveSeconds);
+                    if (w.contact > o.contact) o = w;
+                }
+            anyClear = anyClear || o.clear();
+            const float s = score(x, o);
+            if (s > bestScore) best = x, bestScore = s;
+        }
+        if (anyClear) break;
+    }
+    targetX_ = best;
+    // Dodged into the other lane: keep to it from now on.
+    if (std::abs(best) >= 0.5f * kLaneX && (best > 0) != (laneSign_ > 0)) {
+        laneSign_ = -laneSign_;
+        framesToLaneChange_ = random_.range(kMinFramesPerLane, kMaxFramesPerLane);
+    }
+}
+
+void Autopilot::chooseLane(const PlayerController& van, bool look) {
     const float here = targetLaneX();
-    if (laneBlocked(here, van)) {
+    if (look && laneBlocked(here, van)) {
         if (!laneBlocked(-here, van)) {
             laneSign_ = -laneSign_;
             framesToLaneChange_ = random_.range(kMinFramesPerLane, kMaxFramesPerLane);

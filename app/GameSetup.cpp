@@ -16,6 +16,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/store/AnalyticsOutbox.h"
 #include "engine/store/Settings.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
@@ -42,7 +43,8 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     if (options.input) {
         // The game's screen is as wide in every run, headless too: a script plays the same everywhere.
         script.emplace();
-        if (!loadPointerScript(options.input->string(), engine::RenderOptions{}.width, *script, error)) return nullptr;
+        const engine::RenderOptions screen;
+        if (!loadPointerScript(options.input->string(), screen.width, screen.height, *script, error)) return nullptr;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.saveDir, ec);
@@ -57,6 +59,8 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     e.addSubsystem<engine::AnalyticsOutbox>(options.saveDir);
     engine::PhysicsWorld& physics = engine::PhysicsWorld::install(e);
     engine::AnimationSystem::install(e);
+    // The HUD's widgets and buttons, headless too: scripted input and the autopilot press buttons.
+    engine::UiCanvas::install(e);
     // After the physics world: agents walk once the step's bodies have moved.
     engine::NavMeshSystem& nav = engine::NavMeshSystem::install(e);
 

@@ -42,9 +42,11 @@ const char* kindName(PointerEvent::Kind kind) {
 
 }  // namespace
 
-bool parsePointerScript(const std::string& text, int screenWidth, PointerScript& out, std::string& error) {
+bool parsePointerScript(const std::string& text, int screenWidth, int screenHeight, PointerScript& out,
+                        std::string& error) {
     out = PointerScript{};
     out.screenWidth = screenWidth;
+    out.screenHeight = screenHeight;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -74,13 +76,25 @@ bool parsePointerScript(const std::string& text, int screenWidth, PointerScript&
         else
             return fail("'" + w[1] + "' is not an event: expected down X, move X or up");
 
-        const size_t wanted = e.kind == PointerEvent::Kind::up ? 2 : 3;
-        if (w.size() < wanted) return fail(std::string(kindName(e.kind)) + " needs X, pixels from the screen's left edge");
-        if (w.size() > wanted) return fail("'" + w[wanted] + "' after the event: one event per line");
-        if (wanted == 3) {
+        // down and move: X, and Y when the finger is to reach the HUD.
+        const size_t least = e.kind == PointerEvent::Kind::up ? 2 : 3;
+        const size_t most = e.kind == PointerEvent::Kind::up ? 2 : 4;
+        if (w.size() < least) return fail(std::string(kindName(e.kind)) + " needs X, pixels from the screen's left edge");
+        // A comment is a line of its own: one after the event is a mistake, not a missing Y.
+        for (size_t i = 2; i < w.size() && i <= most; ++i)
+            if (w[i][0] == '#') return fail("'" + w[i] + "' after the event: one event per line");
+        if (w.size() > most) return fail("'" + w[most] + "' after the event: one event per line");
+        if (least == 3) {
             if (!parseX(w[2], e.x)) return fail("'" + w[2] + "' is not a number of pixels");
             if (e.x < 0 || e.x > static_cast<float>(screenWidth))
                 return fail("x " + w[2] + " is off the screen (0 to " + std::to_string(screenWidth) + " pixels)");
+        }
+        if (w.size() == 4) {
+            float y = 0;
+            if (!parseX(w[3], y)) return fail("'" + w[3] + "' is not a number of pixels");
+            if (y < 0 || y > static_cast<float>(screenHeight))
+                return fail("y " + w[3] + " is off the screen (0 to " + std::to_string(screenHeight) + " pixels)");
+            e.y = y;
         }
         if (!out.events.empty() && e.frame < out.events.back().frame)
             return fail("frame " + std::to_string(e.frame) + " comes after frame " +
@@ -95,13 +109,14 @@ bool parsePointerScript(const std::string& text, int screenWidth, PointerScript&
     return true;
 }
 
-bool loadPointerScript(const std::string& path, int screenWidth, PointerScript& out, std::string& error) {
+bool loadPointerScript(const std::string& path, int screenWidth, int screenHeight, PointerScript& out,
+                       std::string& error) {
     std::string text, why;
     if (!engine::readWholeFile(path, text, why, kMaxScriptBytes)) {
         error = path + " " + why;
         return false;
     }
-    if (!parsePointerScript(text, screenWidth, out, why)) {
+    if (!parsePointerScript(text, screenWidth, screenHeight, out, why)) {
         error = path + ": " + why;
         return false;
     }
@@ -115,9 +130,13 @@ engine::PointerSample ScriptedPointer::sample() {
             case PointerEvent::Kind::down:
                 state_.held = true;
                 state_.x = e.x;
+                state_.y = e.y;
                 pressedPending_ = true;
                 break;
-            case PointerEvent::Kind::move: state_.x = e.x; break;
+            case PointerEvent::Kind::move:
+                state_.x = e.x;
+                if (e.y) state_.y = e.y;
+                break;
             case PointerEvent::Kind::up: state_.held = false; break;
         }
     }

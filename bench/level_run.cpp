@@ -1,11 +1,15 @@
 // A whole level played headless by the autopilot, as `towertaxi --headless --autopilot` plays it:
-// game seconds simulated per wall second, peak memory, and what the level's road and scenery keep
-// alive. Memory is per process, so compare levels with one run each:
+// game seconds simulated per wall second (and per second of this process's CPU time, which a busy
+// machine disturbs less), peak memory, what the level's road, scenery and traffic keep alive, and how
+// often the van touched a car. Memory is per process, so compare levels with one run each:
 //
-//     level_run --level 1        level_run --level 3
+//     level_run --level 1        level_run --level 3        level_run --level 3 --no-traffic
 //
+// --no-traffic switches the level's traffic manager off before its first frame: the same level with
+// an empty road, so that the two runs' CPU time per frame tells what the traffic costs.
 // Prints one JSON object. The save folder is a fresh temporary one; the content is the source tree's.
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
+#include "app/CarContacts.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -25,6 +30,7 @@
 #include "game/GameManager.h"
 #include "game/RunSummary.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
 
 namespace {
@@ -33,11 +39,16 @@ struct Args {
     int level = 1;
     uint64_t seed = 1;
     int maxFrames = 60 * 60 * 5;  // five minutes of play at most
+    bool traffic = true;
 };
 
 bool parse(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         std::string k = argv[i];
+        if (k == "--no-traffic") {
+            a.traffic = false;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* v = argv[++i];
         if (k == "--level") a.level = std::atoi(v);
@@ -55,12 +66,19 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+/// CPU seconds this process has used so far.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: level_run [--level N] [--seed S] [--max-frames F]\n");
+        std::fprintf(stderr, "usage: level_run [--level N] [--seed S] [--max-frames F] [--no-traffic]\n");
         return 2;
     }
     engine::setTerminalLogLevel(spdlog::level::warn);
@@ -91,12 +109,22 @@ int main(int argc, char** argv) {
 
     double startupMegabytes = peakMegabytes();
     size_t peakSegments = 0, peakScenery = 0, peakObjects = 0;
+    int peakCars = 0;
+    engine::Ref<app::CarContacts> contacts;
     int frames = 0;
     int framesAfterStore = 0;
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
     for (; frames < args.maxFrames; ++frames) {
         e.runFrame(1.0f / 60.0f);
         GameManager* hub = GameManager::Instance();
+        if (PlayerController* van = hub ? hub->playerController.get() : nullptr; van && !contacts)
+            contacts = &app::CarContacts::on(*van);
+        if (TrafficManager* traffic = hub ? hub->trafficManager.get() : nullptr) {
+            // Off before its first frame (the level's objects were made at the end of this frame).
+            if (!args.traffic && !traffic->hasStarted()) traffic->setEnabled(false);
+            peakCars = std::max(peakCars, traffic->carsAlive());
+        }
         const RoadGeneratorDynamic* road = hub ? hub->roadGenerator.get() : nullptr;
         if (road) peakSegments = std::max(peakSegments, road->segmentsActive() + road->segmentsPooled());
         peakScenery = std::max(peakScenery, game::sceneryAlive(e));
@@ -111,6 +139,7 @@ int main(int argc, char** argv) {
         }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cpu = cpuSeconds() - cpuStart;
 
     nlohmann::json out = nlohmann::json::object();
     game::addGameFigures(e, out);
@@ -119,6 +148,13 @@ int main(int argc, char** argv) {
     out["gameSeconds"] = e.time().time();
     out["wallSeconds"] = wall;
     out["realTimeFactor"] = wall > 0 ? e.time().time() / wall : 0.0;
+    out["cpuSeconds"] = cpu;
+    out["cpuRealTimeFactor"] = cpu > 0 ? e.time().time() / cpu : 0.0;
+    out["cpuMsPerFrame"] = frames > 0 ? 1000.0 * cpu / frames : 0.0;
+    out["traffic"] = args.traffic;
+    out["peakCarsAlive"] = peakCars;
+    out["carTouches"] = contacts ? contacts->touches : 0;
+    out["rivalTouches"] = contacts ? contacts->rivalTouches : 0;
     out["peakMemoryMB"] = peakMegabytes();
     out["memoryAtStartMB"] = startupMegabytes;
     out["peakSegments"] = peakSegments;

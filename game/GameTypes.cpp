@@ -9,11 +9,19 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextureRefField.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/MyCursor.h"
+#include "hud/PropMovementScript.h"
 #include "hud/SimpleFollow.h"
+#include "hud/SliderScripts.h"
+#include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
 #include "peeps/DoorToShop.h"
@@ -24,10 +32,13 @@
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "peeps/Ramp.h"
+#include "rewind/TimeBody.h"
 #include "rewind/TimeManager.h"
 #include "road/EnvironmentManager.h"
 #include "road/RoadEraser.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/CarTurner.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
@@ -52,6 +63,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<RoadEraser>();
     r.add<EnvironmentManager>();
     r.add<TrafficManager>();
+    r.add<Traffic>();
+    r.add<CarTurner>();
     r.add<TimeManager>();
     r.add<PeepManager>();
     r.add<Peep>();
@@ -60,6 +73,10 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();
+    r.add<MyCursor>();
+    r.add<SliderScripts>();
+    r.add<PropMovementScript>();
+    r.add<StatsExample>();
     r.add<PeepHungry>();
     r.add<GoToPoint>();
     r.add<DoorToShop>();

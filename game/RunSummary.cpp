@@ -8,8 +8,11 @@
 #include "engine/store/Settings.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
+#include "hud/HudSummary.h"
+#include "hud/UI_Manager.h"
 #include "peeps/PeepManager.h"
 #include "road/RoadGeneratorDynamic.h"
+#include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
 
 namespace game {
@@ -61,6 +64,16 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["peepRows"] = peeps ? peeps->peepRows() : 0;
     summary["polesPlaced"] = peeps ? peeps->polesPlaced() : 0;
     summary["rampPeeps"] = peeps ? peeps->rampPeeps() : 0;
+
+    const TrafficManager* traffic = hub ? hub->trafficManager.get() : nullptr;
+    const TrafficManager::Counts counts = traffic ? traffic->counts : TrafficManager::Counts{};
+    summary["carsAlive"] = traffic ? traffic->carsAlive() : 0;
+    summary["carsSpawned"] = counts.carsSpawned;
+    summary["rivalsSpawned"] = counts.rivalsSpawned;
+    summary["laneChanges"] = counts.laneChanges;
+    summary["turns"] = counts.turns;
+    summary["explosions"] = counts.explosions;
+    summary["hud"] = hudFigures(hub ? hub->uiManager.get() : nullptr);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // The game's figures in a run's summary (towertaxi --summary): where the run stands in the level
 // flow, the player's money, the level's end, the vehicle, and how much of the road and scenery is
-// alive (the pool and the eraser keep these bounded whatever the level's length), and the people by
-// the road.
+// alive (the pool and the eraser keep these bounded whatever the level's length), the people by
+// the road, and what the traffic did.
 #include <cstddef>
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,6 +24,11 @@ namespace game {
 ///   "peepsAlive"     row peeps alive (in the peep spawner's peepList)
 ///   "peepRows", "polesPlaced", "rampPeeps"   rows begun, poles and ramp peeps placed since the
 ///                    scene started (all 0 when the scene has no peep spawner)
+///   "carsAlive"      traffic cars alive on the road (the traffic manager's list)
+///   "carsSpawned", "rivalsSpawned"   cars that got a variant in this level, and of them the rivals
+///   "laneChanges", "turns", "explosions"   lane moves started, cars sent off by a car turner, cars
+///                    exploded (all 0 without a traffic manager)
+///   "hud"            what the level's HUD shows (hud/HudSummary.h); null when there is none
 void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".

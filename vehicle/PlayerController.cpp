@@ -5,6 +5,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleEffect.h"
@@ -13,6 +14,7 @@
 #include "game/Hub.h"
 #include "game/LevelManager.h"
 #include "hud/UI_Manager.h"
+#include "traffic/Traffic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/Wheel.h"
@@ -116,6 +118,12 @@ void PlayerController::OnPhysicsStep() {
         body.setAngularDrag(5);
         StopSparks();
     }
+}
+
+void PlayerController::OnTriggerEnter(engine::Collider& other) {
+    if (!other.compareTag("RivalCar")) return;
+    other.setEnabled(false);
+    if (Traffic* rival = other.gameObject().getComponentInParent<Traffic>()) rival->Explode();
 }
 
 void PlayerController::StopSparks() {

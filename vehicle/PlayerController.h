@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
 class ParticleEffect;
 class Text;
@@ -82,6 +83,9 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
+    /// A rival car's "RivalCar" collider: switched off at once (the same rival counts once) and the car
+    /// explodes. Works in every state of the van.
+    void OnTriggerEnter(engine::Collider& other) override;
 
     /// Stops both spark effects (a rewind starts).
     void StopSparks();

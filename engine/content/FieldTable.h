@@ -376,7 +376,11 @@ void FieldCodec<std::vector<T>>::read(const Json& j, std::vector<T>& v, ReadCont
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-        PrefixedReadContext element(ctx, "[" + std::to_string(i) + "]");
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + to_string(i) once inlined.
+        std::string index = "[";
+        index += std::to_string(i);
+        index += ']';
+        PrefixedReadContext element(ctx, std::move(index));
         FieldCodec<T>::read(j[i], v[i], element);
     }
 }

@@ -89,6 +89,7 @@ std::unique_ptr<Window> Window::open(const RenderOptions& options, std::string& 
         SDL_GL_SetSwapInterval(0);
     }
     w->pointer_->windowWidth = static_cast<int>(w->size().x);
+    w->pointer_->windowHeight = static_cast<int>(w->size().y);
     return w;
 }
 

@@ -4,9 +4,9 @@
 //   {"type": "Button", "anchor": "Bottom", "offset": [0, -140], "size": [300, 96], "label": "RESTART",
 //    "onPress": "Canvas:UI_Manager.RestartScene"}
 //
-// A press counts when the pointer goes down on the button and comes up on it again (the UiSystem feeds
-// the window's pointer through UiCanvas). The pointer is not taken from the game: the same press also
-// reaches Input, so a tap on a button is still a tap for the game.
+// A press counts when the pointer goes down on the button and comes up on it again (the engine's pointer
+// reaches it through UiCanvas). A touch that starts on a button that can be pressed is the HUD's: the
+// game does not see it (no press, not held), so a tap on a button is not also a steer.
 #include <string>
 
 #include "engine/content/CommandRef.h"

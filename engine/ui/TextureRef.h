@@ -2,10 +2,12 @@
 // An image by name, for pointer images: "icon:Hand" is a procedural icon (Icons.h), any other name is
 // a PNG file of the content folder, "cursor" being <content>/textures/cursor.png. Names are checked
 // when the file is read, so that a name can never reach outside the content folder.
+//
+// This header is light (no JSON), so a behaviour can hold a TextureRef field; how one is read from a
+// file is in ui/TextureRefField.h, which the .cpp that registers such a behaviour includes.
 #include <memory>
 #include <string>
 
-#include "engine/content/FieldTable.h"
 #include "engine/ui/PixelImage.h"
 
 namespace engine {
@@ -28,17 +30,4 @@ std::string textureNameProblem(const std::string& name);
 /// The image of a texture, read (through the running engine's content folder) or painted once and
 /// cached; nullptr with `error` set when it cannot be had.
 std::shared_ptr<const PixelImage> loadTexture(const TextureRef& texture, std::string& error);
-
-template <> struct FieldCodec<TextureRef> {
-    static const char* label() { return "a texture name (\"icon:Hand\" or a PNG under textures/)"; }
-    static void read(const Json& j, TextureRef& v, ReadContext& ctx) {
-        if (j.is_null()) return void(v = TextureRef());
-        if (!j.is_string()) return ctx.error("expected a texture name");
-        std::string name = j.get<std::string>();
-        if (std::string problem = textureNameProblem(name); !problem.empty()) return ctx.error(problem);
-        v = TextureRef(name);
-    }
-    static Json write(const TextureRef& v, WriteContext&) { return v.empty() ? Json(nullptr) : Json(v.name()); }
-};
-
 }  // namespace engine

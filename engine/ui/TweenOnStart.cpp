@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
@@ -10,7 +11,8 @@ const std::vector<std::pair<TweenedProperty, const char*>>& enumNames(TweenedPro
     static const std::vector<std::pair<TweenedProperty, const char*>> names{
         {TweenedProperty::LocalPositionX, "localPositionX"}, {TweenedProperty::LocalPositionY, "localPositionY"},
         {TweenedProperty::LocalPositionZ, "localPositionZ"}, {TweenedProperty::LocalScale, "localScale"},
-        {TweenedProperty::CanvasAlpha, "canvasAlpha"}};
+        {TweenedProperty::CanvasAlpha, "canvasAlpha"}, {TweenedProperty::WidgetOffsetX, "widgetOffsetX"},
+        {TweenedProperty::WidgetOffsetY, "widgetOffsetY"}};
     return names;
 }
 
@@ -40,6 +42,16 @@ void TweenOnStart::OnFirstFrame() {
                 return;
             }
             tween_ = tweenFade(*group, to, duration);
+            break;
+        }
+        case TweenedProperty::WidgetOffsetX:
+        case TweenedProperty::WidgetOffsetY: {
+            Widget* widget = gameObject().getComponent<Widget>();
+            if (!widget) {
+                logError("TweenOnStart on '{}': a widget offset needs a widget on the same object", name());
+                return;
+            }
+            tween_ = tweenWidgetOffset(*widget, property == TweenedProperty::WidgetOffsetX ? 0 : 1, to, duration);
             break;
         }
     }

@@ -7,8 +7,9 @@
 //    "ease": "OutQuad", "loops": -1, "loopType": "Restart"}
 //
 // `to` is absolute, in the property's own units: a local position coordinate (parent space), the
-// uniform local scale (every axis ends at `to`), or the alpha 0..1 of the CanvasGroup on the same
-// object. `loops`: 0 or 1 is one run, n runs, -1 forever; "Restart" starts every run again from the
+// uniform local scale (every axis ends at `to`), the alpha 0..1 of the CanvasGroup on the same
+// object, or the x or y offset (reference pixels) of the widget on the same object (a HUD hand that
+// slides from side to side: widgets are placed by their offset, not by the transform's position). `loops`: 0 or 1 is one run, n runs, -1 forever; "Restart" starts every run again from the
 // start value, "Yoyo" plays every second run backwards. Switching the component off does not stop a
 // running tween; destroying it (or its object) does.
 #include <utility>
@@ -21,8 +22,11 @@
 
 namespace engine {
 
-/// What a TweenOnStart animates; content names: localPositionX/Y/Z, localScale, canvasAlpha.
-enum class TweenedProperty { LocalPositionX, LocalPositionY, LocalPositionZ, LocalScale, CanvasAlpha };
+/// What a TweenOnStart animates; content names: localPositionX/Y/Z, localScale, canvasAlpha,
+/// widgetOffsetX/Y.
+enum class TweenedProperty {
+    LocalPositionX, LocalPositionY, LocalPositionZ, LocalScale, CanvasAlpha, WidgetOffsetX, WidgetOffsetY
+};
 const std::vector<std::pair<TweenedProperty, const char*>>& enumNames(TweenedProperty);
 
 class TweenOnStart : public Behaviour {

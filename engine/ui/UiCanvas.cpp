@@ -12,6 +12,7 @@ namespace engine {
 UiCanvas& UiCanvas::install(Engine& engine) {
     if (UiCanvas* existing = of(engine)) return *existing;
     UiCanvas& canvas = engine.addSubsystem<UiCanvas>(engine);
+    engine.input().setClaimer(&canvas);
     for (GameObject* root : engine.rootObjects()) {
         std::vector<Widget*> widgets;
         root->getComponentsInChildren(widgets);
@@ -26,6 +27,10 @@ UiCanvas& UiCanvas::install(Engine& engine) {
 }
 
 UiCanvas* UiCanvas::of(const Engine& engine) { return engine.subsystem<UiCanvas>(); }
+
+UiCanvas::~UiCanvas() {
+    if (engine_.input().claimer() == this) engine_.input().setClaimer(nullptr);
+}
 
 namespace {
 template <class T> void addOnce(std::vector<Ref<T>>& list, T& item) {
@@ -93,22 +98,42 @@ Button* UiCanvas::buttonAt(Vec2 point) const {
     return nullptr;
 }
 
-void UiCanvas::pointerDown(Vec2 point) { pending_.push_back({true, point}); }
-void UiCanvas::pointerUp(Vec2 point) { pending_.push_back({false, point}); }
+void UiCanvas::pointerDown(Vec2 point) { pending_.push_back({PointerEvent::Down, point, {}}); }
+void UiCanvas::pointerUp(Vec2 point) { pending_.push_back({PointerEvent::Up, point, {}}); }
 
-void UiCanvas::handle(const PointerEvent& e) {
-    if (e.down) {
-        if (Button* old = held_.get()) old->setHeld(false);
-        Button* b = buttonAt(e.point);
-        held_ = b;
-        if (b) b->setHeld(true);
-        return;
-    }
+Button* UiCanvas::holdAt(Vec2 point) {
+    if (Button* old = held_.get()) old->setHeld(false);
+    Button* b = buttonAt(point);
+    held_ = b;
+    if (b) b->setHeld(true);
+    return b;
+}
+
+Button* UiCanvas::releaseAt(Vec2 point) {
     Button* b = held_.get();
     held_ = nullptr;
-    if (!b) return;
+    if (!b) return nullptr;
     b->setHeld(false);
-    if (buttonAt(e.point) == b) b->press();
+    return buttonAt(point) == b ? b : nullptr;
+}
+
+bool UiCanvas::claimTouch(Vec2 point) { return holdAt(point) != nullptr; }
+
+void UiCanvas::endTouch(Vec2 point) {
+    // Decided now, so that a touch claimed in the same sample holds its own button; pressed later.
+    if (Button* b = releaseAt(point)) pending_.push_back({PointerEvent::Press, point, Ref<Button>(b)});
+}
+
+void UiCanvas::handle(const PointerEvent& e) {
+    switch (e.kind) {
+        case PointerEvent::Down: holdAt(e.point); break;
+        case PointerEvent::Up:
+            if (Button* b = releaseAt(e.point)) b->press();
+            break;
+        case PointerEvent::Press:
+            if (Button* b = e.button.get()) b->press();
+            break;
+    }
 }
 
 void UiCanvas::update(float) {

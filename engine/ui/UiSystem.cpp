@@ -98,15 +98,8 @@ void UiSystem::Impl::shutdown() {
 void UiSystem::Impl::handleEvent(const SDL_Event& e) {
     if (!alive) return;
     ImGui::SetCurrentContext(context);
+    // Buttons are pressed through the engine's pointer (the canvas claims touches on them), not here.
     ImGui_ImplSDL2_ProcessEvent(&e);
-    // Mouse events include those SDL makes from the first finger, so a touch presses buttons too.
-    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT) {
-        Vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-            canvas.pointerDown(p);
-        else
-            canvas.pointerUp(p);
-    }
 }
 
 void UiSystem::Impl::applyPointerImage() {

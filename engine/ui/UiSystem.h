@@ -5,9 +5,9 @@
 // window's pointer to the canvas's buttons. Also shows the pointer image the game asked for, and the
 // frame's timings while the renderer's debug view is on.
 //
-// Pointer presses: the window hands every event to the HUD first and then to the game's pointer input,
-// and the HUD never swallows one. A tap on a button presses the button AND is a tap for the game, as
-// the game expects (the restart button's tap reloads the level whatever else the tap does).
+// Pointer presses reach the buttons through the engine's pointer, whatever plays it (the window's
+// mouse or finger, a script, the autopilot): the canvas claims a touch that goes down on a button, and
+// that touch is not the game's (UiCanvas.h). A tap on the restart button is not also a steer.
 //
 // Only windowed runs and render tests install it; headless, the canvas alone keeps the HUD's data.
 #include <memory>

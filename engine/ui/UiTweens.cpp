@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
@@ -15,6 +16,19 @@ TweenHandle tweenFade(CanvasGroup& group, float to, float duration) {
         },
         to, duration);
     h.target(group);
+    return h;
+}
+
+TweenHandle tweenWidgetOffset(Widget& widget, int axis, float to, float duration) {
+    Ref<Widget> ref(&widget);
+    const int i = axis == 0 ? 0 : 1;
+    TweenHandle h = Engine::current().tweens().addFloat(
+        [ref, i] { return ref ? ref->offset[i] : 0.0f; },
+        [ref, i](float v) {
+            if (Widget* w = ref.get()) w->offset[i] = v;
+        },
+        to, duration);
+    h.target(widget);
     return h;
 }
 

@@ -24,7 +24,7 @@ TEST(PointerScript, ReadsOneEventALineSkippingBlanksAndComments) {
         "500 down 540\n";
     PointerScript script;
     std::string error;
-    ASSERT_TRUE(app::parsePointerScript(text, 540, script, error)) << error;
+    ASSERT_TRUE(app::parsePointerScript(text, 540, 960, script, error)) << error;
     const std::vector<PointerEvent> expected = {
         {60, Kind::down, 270, 3}, {90, Kind::move, 400.5f, 5}, {90, Kind::up, 0, 6},
         {120, Kind::down, 0, 7},  {120, Kind::up, 0, 8},        {500, Kind::down, 540, 9},
@@ -37,7 +37,7 @@ TEST(PointerScript, ReadsOneEventALineSkippingBlanksAndComments) {
         EXPECT_EQ(script.events[i].x, expected[i].x);
         EXPECT_EQ(script.events[i].line, expected[i].line);
     }
-    EXPECT_TRUE(app::parsePointerScript("", 540, script, error));
+    EXPECT_TRUE(app::parsePointerScript("", 540, 960, script, error));
     EXPECT_TRUE(script.events.empty());
 }
 
@@ -63,6 +63,11 @@ TEST(PointerScript, AMalformedLineIsRefusedWithItsNumber) {
         {"7 down inf\n", "line 1: 'inf' is not a number of pixels"},
         {"7 down 541\n", "line 1: x 541 is off the screen (0 to 540 pixels)"},
         {"7 down -1\n", "line 1: x -1 is off the screen (0 to 540 pixels)"},
+        {"7 down 10 961\n", "line 1: y 961 is off the screen (0 to 960 pixels)"},
+        {"7 down 10 -0.5\n", "line 1: y -0.5 is off the screen (0 to 960 pixels)"},
+        {"7 down 10 top\n", "line 1: 'top' is not a number of pixels"},
+        {"7 down 10 20 30\n", "line 1: '30' after the event: one event per line"},
+        {"7 down 10 20\n8 move 10 20 #\n", "line 2: '#' after the event: one event per line"},
         {"7 down 10\n9 move 20\n8 up\n", "line 3: frame 8 comes after frame 9 of line 2: events are in frame order"},
         {"7 down 10\n8 down 20\n", "line 2: down while the finger is already down"},
         {"7 move 10\n", "line 1: move while the finger is up: it goes down first"},
@@ -73,7 +78,7 @@ TEST(PointerScript, AMalformedLineIsRefusedWithItsNumber) {
         SCOPED_TRACE(c.text);
         PointerScript script;
         std::string error;
-        EXPECT_FALSE(app::parsePointerScript(c.text, 540, script, error));
+        EXPECT_FALSE(app::parsePointerScript(c.text, 540, 960, script, error));
         EXPECT_EQ(error, c.error);
     }
 }
@@ -81,9 +86,9 @@ TEST(PointerScript, AMalformedLineIsRefusedWithItsNumber) {
 TEST(PointerScript, AFileThatCannotBeReadIsNamed) {
     PointerScript script;
     std::string error;
-    EXPECT_FALSE(app::loadPointerScript("/no/such/script.txt", 540, script, error));
+    EXPECT_FALSE(app::loadPointerScript("/no/such/script.txt", 540, 960, script, error));
     EXPECT_EQ(error, "/no/such/script.txt cannot be opened");
-    EXPECT_FALSE(app::loadPointerScript("/dev/zero", 540, script, error));
+    EXPECT_FALSE(app::loadPointerScript("/dev/zero", 540, 960, script, error));
     EXPECT_EQ(error, "/dev/zero is not a regular file");
 }
 
@@ -92,7 +97,7 @@ TEST(PointerScript, AFileThatCannotBeReadIsNamed) {
 TEST(PointerScript, EachEventReachesTheInputOfItsFrame) {
     PointerScript script;
     std::string error;
-    ASSERT_TRUE(app::parsePointerScript("0 down 100\n2 move 200\n3 up\n5 down 50\n5 up\n8 down 300\n", 540, script,
+    ASSERT_TRUE(app::parsePointerScript("0 down 100\n2 move 200\n3 up\n5 down 50\n5 up\n8 down 300\n", 540, 960, script,
                                         error))
         << error;
     engine::Engine e;
@@ -124,6 +129,24 @@ TEST(PointerScript, EachEventReachesTheInputOfItsFrame) {
     }
     EXPECT_EQ(pointer.frame(), expected.size());
     EXPECT_EQ(e.input().screenWidth(), 540);
+}
+
+// A height given with down reaches the input with every frame of that touch; a move without one keeps
+// it, a down without one has none (a steering finger, never on the HUD).
+TEST(PointerScript, AHeightLastsUntilTheNextDown) {
+    PointerScript script;
+    std::string error;
+    ASSERT_TRUE(app::parsePointerScript("0 down 100 700\n1 move 120\n2 move 130 650\n3 up\n4 down 10\n", 540, 960,
+                                        script, error))
+        << error;
+    engine::Engine e;
+    e.input().setSource(std::make_unique<app::ScriptedPointer>(script));
+    const std::vector<std::optional<float>> expected = {700.0f, 700.0f, 650.0f, 650.0f, std::nullopt};
+    for (size_t frame = 0; frame < expected.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        e.runFrame(1.0f / 60.0f);
+        EXPECT_EQ(e.input().pointerY(), expected[frame]);
+    }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct LevelManagers {
         tutorial = &w.engine.createObject("Tutorial");
         ui = &w.engine.createObject("UI").addComponent<UI_Manager>();
         ui->tutorialCanvas = tutorial;
+        // Registered, but its own frames (which need the whole canvas) do not run: only the tutorial counts.
+        ui->setEnabled(false);
         // Created (it registers) but switched off: its first frame would load a scene.
         engine::GameObject& obj = w.engine.buildObject("LevelManager");
         levels = &obj.addComponent<LevelManager>();

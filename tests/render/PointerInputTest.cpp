@@ -95,4 +95,32 @@ INSTANTIATE_TEST_SUITE_P(
              {{{mouseButton(SDL_MOUSEBUTTONDOWN, 200)}, {true, true, 200}}, {{focusLost()}, {false, false, 200}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The HUD needs the height of the pointer too: window pixels from the top, for the mouse and for a
+// finger (SDL gives a finger as 0..1 of the window), clamped to the window.
+TEST(PointerHeight, MouseAndFingerGiveWindowPixelsFromTheTop) {
+    auto state = std::make_shared<PointerState>();
+    state->windowWidth = 540;
+    state->windowHeight = 960;
+    SdlPointerInput input(state);
+    SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 100);
+    down.button.y = 700;
+    state->handle(down);
+    EXPECT_EQ(input.sample().y, 700.0f);
+    SDL_Event move = mouseMove(120);
+    move.motion.y = 1500;
+    state->handle(move);
+    EXPECT_EQ(input.sample().y, 960.0f);
+    SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, 120);
+    up.button.y = 20;
+    state->handle(up);
+    EXPECT_EQ(input.sample().y, 20.0f);
+
+    SDL_Event touch = finger(SDL_FINGERDOWN, 3, 0.5f);
+    touch.tfinger.y = 0.25f;
+    state->handle(touch);
+    PointerSample s = input.sample();
+    EXPECT_TRUE(s.pressed);
+    EXPECT_EQ(s.y, 240.0f);
+}
+
 }  // namespace

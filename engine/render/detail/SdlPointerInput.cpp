@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-float clampX(float x, int width) { return std::clamp(x, 0.0f, static_cast<float>(std::max(width, 0))); }
+float clampTo(float v, int extent) { return std::clamp(v, 0.0f, static_cast<float>(std::max(extent, 0))); }
 }  // namespace
 
 void PointerState::release() {
@@ -20,16 +20,19 @@ void PointerState::handle(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || held) break;
             held = true;
             pressedPending = true;
-            x = clampX(static_cast<float>(e.button.x), windowWidth);
+            x = clampTo(static_cast<float>(e.button.x), windowWidth);
+            y = clampTo(static_cast<float>(e.button.y), windowHeight);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown) break;
             held = false;
-            x = clampX(static_cast<float>(e.button.x), windowWidth);
+            x = clampTo(static_cast<float>(e.button.x), windowWidth);
+            y = clampTo(static_cast<float>(e.button.y), windowHeight);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
-            x = clampX(static_cast<float>(e.motion.x), windowWidth);
+            x = clampTo(static_cast<float>(e.motion.x), windowWidth);
+            y = clampTo(static_cast<float>(e.motion.y), windowHeight);
             break;
         case SDL_FINGERDOWN:
             if (held) break;  // a second finger, or a finger while the mouse is down
@@ -37,21 +40,27 @@ void PointerState::handle(const SDL_Event& e) {
             pressedPending = true;
             fingerDown = true;
             finger = e.tfinger.fingerId;
-            x = clampX(e.tfinger.x * static_cast<float>(windowWidth), windowWidth);
+            x = clampTo(e.tfinger.x * static_cast<float>(windowWidth), windowWidth);
+            y = clampTo(e.tfinger.y * static_cast<float>(windowHeight), windowHeight);
             break;
         case SDL_FINGERMOTION:
-            if (fingerDown && e.tfinger.fingerId == finger)
-                x = clampX(e.tfinger.x * static_cast<float>(windowWidth), windowWidth);
+            if (fingerDown && e.tfinger.fingerId == finger) {
+                x = clampTo(e.tfinger.x * static_cast<float>(windowWidth), windowWidth);
+                y = clampTo(e.tfinger.y * static_cast<float>(windowHeight), windowHeight);
+            }
             break;
         case SDL_FINGERUP:
             if (!fingerDown || e.tfinger.fingerId != finger) break;
-            x = clampX(e.tfinger.x * static_cast<float>(windowWidth), windowWidth);
+            x = clampTo(e.tfinger.x * static_cast<float>(windowWidth), windowWidth);
+            y = clampTo(e.tfinger.y * static_cast<float>(windowHeight), windowHeight);
             release();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release();  // no button stays stuck down
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 windowWidth = e.window.data1;
+                windowHeight = e.window.data2;
+            }
             break;
         default:
             break;
@@ -63,6 +72,7 @@ PointerSample SdlPointerInput::sample() {
     s.held = state_->held;
     s.pressed = state_->pressedPending;
     s.x = state_->x;
+    s.y = state_->y;
     state_->pressedPending = false;
     return s;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The primary pointer of the window: the mouse, or the first finger down (touch screens). Positions
-// are window pixels from the left edge, clamped to the window.
+// are window pixels from the left and top edges, clamped to the window.
 #include "engine/core/detail/EngineOnly.h"
 
 #include <memory>
@@ -16,9 +16,11 @@ struct PointerState {
     bool held = false;
     bool pressedPending = false;   // went down since the last sample
     float x = 0;                   // window pixels from the left edge
+    float y = 0;                   // window pixels from the top edge
     SDL_FingerID finger = 0;
     bool fingerDown = false;       // the primary pointer is a finger
     int windowWidth = 540;
+    int windowHeight = 960;
 
     /// Updates the state from one event (mouse, touch, focus and resize events; others are ignored).
     void handle(const SDL_Event& e);

@@ -1,0 +1,5 @@
+#include "hud/MyCursor.h"
+
+#include "engine/ui/PointerImage.h"
+
+void MyCursor::OnFirstFrame() { engine::setPointerImage(myCursor, hotSpot); }
