@@ -11,6 +11,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "game/GameManager.h"
 #include "hud/UI_Manager.h"
+#include "rewind/TimeManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "vehicle/PlayerController.h"
 
@@ -89,6 +90,10 @@ engine::PointerSample Autopilot::sample() {
         dodger_.findTurners();
     }
     if (!vanStarted_ && ++framesWaited_ < kPressDelayFrames) return s;
+    if (liftForRewindTap()) {
+        held_ = false;
+        return s;
+    }
 
     s.pressed = !held_;
     held_ = true;
@@ -106,10 +111,27 @@ engine::PointerSample Autopilot::sample() {
 bool Autopilot::levelFinished() const {
     GameManager* hub = GameManager::Instance();
     PlayerController* van = currentVan();
+    if (van && vanStarted_ && van->crashCounts.wrecked) return true;  // only a restart is left
     if (!hub || !hub->storeSpawned || !van || !vanStarted_) return false;
     if (!van->move) return true;  // parked
     RoadGeneratorDynamic* road = hub->roadGenerator.get();
     return road && van->transform().position().z >= road->newSpawnPos.z;
+}
+
+bool Autopilot::liftForRewindTap() {
+    GameManager* hub = GameManager::Instance();
+    const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
+    if (!time || !time->rewindStarted) {
+        playbackStart_ = -1;
+        tapped_ = false;
+        return false;
+    }
+    const double now = time->engine().time().time();
+    if (playbackStart_ < 0) playbackStart_ = now;
+    if (tapped_ || now - playbackStart_ < kRewindTapSeconds) return false;
+    // Up for one frame, so that the next frame's press is the tap that ends the playback.
+    tapped_ = true;
+    return true;
 }
 
 float Autopilot::steerTowardLane(const PlayerController& van) {

@@ -6,6 +6,9 @@
 // the car layer (CarDodger) and, when its lane would meet one within the next seconds, steers for the
 // sideways place that meets none, or none for longest: the other lane, or the gap between two cars
 // side by side. A rival car it drives into when nothing else is met on the way.
+// When a crash is being rewound it lets the playback run for
+// kRewindTapSeconds of game time, then lifts the finger for one frame and taps, ending the playback
+// there: far enough back to steer around what it hit.
 // Deterministic: the same seed and the same world give the same finger.
 //
 // It finds the van through the game hub each frame, so it keeps working across scene loads; while
@@ -31,7 +34,7 @@ public:
     int screenWidth() const override { return width_; }
 
     /// The level is over for the bot: the store has been placed and the van has stopped after
-    /// driving, or has reached the store.
+    /// driving, or has reached the store; or the van has been wrecked.
     bool levelFinished() const;
     /// World x of the lane the bot keeps to when the traffic lets it.
     float targetLaneX() const { return laneSign_ * kLaneX; }
@@ -48,6 +51,7 @@ public:
     static constexpr float kWeaveSeconds = 0.6f;     // a dodge may turn the other way after this long
     static constexpr float kDodgeStepX = 0.25f;      // spacing of the sideways places it weighs
     static constexpr int kTapRetryFrames = 30;       // frames between two taps of the next button
+    static constexpr float kRewindTapSeconds = 2.5f; // game seconds of playback before the bot's tap
 
 private:
     /// The tap on the HUD's next button when it is on screen, else nothing.
@@ -58,6 +62,8 @@ private:
     void chooseLane(const PlayerController& van, bool look);
     /// Sets targetX_: the lane when its way is clear of cars, else the best place to dodge to.
     void dodgeTraffic(const PlayerController& van);
+    /// True in the one frame the finger is up before the tap that ends a rewind's playback.
+    bool liftForRewindTap();
 
     engine::Random random_;
     int width_;
@@ -70,6 +76,8 @@ private:
     int framesToTrafficLook_ = 0;
     CarDodger dodger_;
     int framesToNextTap_ = 0;
+    double playbackStart_ = -1; // game time the current rewind's playback was first seen; -1: none
+    bool tapped_ = false;       // the current playback has had its tap
     engine::Ref<PlayerController> van_;  // the van the press was made for
 };
 

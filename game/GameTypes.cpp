@@ -42,6 +42,7 @@
 #include "traffic/TrafficManager.h"
 #include "vehicle/CargoManager.h"
 #include "vehicle/CurbDetector.h"
+#include "vehicle/ParkZone.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/RoadDetector.h"
 #include "vehicle/Wheel.h"
@@ -66,6 +67,8 @@ void registerGameTypes(engine::Registry& r) {
     r.add<Traffic>();
     r.add<CarTurner>();
     r.add<TimeManager>();
+    r.add<TimeBody>();
+    r.add<ParkZone>();
     r.add<PeepManager>();
     r.add<Peep>();
     r.add<Ramp>();

@@ -11,6 +11,7 @@
 #include "hud/HudSummary.h"
 #include "hud/UI_Manager.h"
 #include "peeps/PeepManager.h"
+#include "rewind/TimeManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
 #include "vehicle/PlayerController.h"
@@ -26,6 +27,19 @@ nlohmann::json vehicleFigures(const GameManager* hub) {
     const engine::Rigidbody* body = vehicle->gameObject().getComponent<engine::Rigidbody>();
     float speed = body ? glm::length(body->velocity()) : 0.0f;
     return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"speed", speed}};
+}
+
+void addCrashFigures(const GameManager* hub, nlohmann::json& summary) {
+    const PlayerController* vehicle = hub ? hub->playerController.get() : nullptr;
+    const TimeManager* time = hub ? hub->timeManager.get() : nullptr;
+    const PlayerController::CrashCounts crash = vehicle ? vehicle->crashCounts : PlayerController::CrashCounts{};
+    const TimeManager::Counts rewinds = time ? time->counts : TimeManager::Counts{};
+    summary["crashes"] = crash.crashes;
+    summary["rewinds"] = rewinds.rewinds;
+    summary["rewindsCutShort"] = rewinds.rewindsCutShort;
+    summary["wrecked"] = crash.wrecked;
+    summary["parked"] = crash.parked;
+    summary["fluxCharge"] = time ? nlohmann::json(time->fluxCharge) : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -74,6 +88,7 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["turns"] = counts.turns;
     summary["explosions"] = counts.explosions;
     summary["hud"] = hudFigures(hub ? hub->uiManager.get() : nullptr);
+    addCrashFigures(hub, summary);
 }
 
 }  // namespace game

@@ -29,6 +29,9 @@ namespace game {
 ///   "laneChanges", "turns", "explosions"   lane moves started, cars sent off by a car turner, cars
 ///                    exploded (all 0 without a traffic manager)
 ///   "hud"            what the level's HUD shows (hud/HudSummary.h); null when there is none
+///   "crashes"        the van's contacts that counted as a crash; "wrecked", "parked" how its drive ended
+///   "rewinds", "rewindsCutShort"   rewind sequences started, and playbacks a tap ended early
+///   "fluxCharge"     the time manager's charge, 0..1 (null without a time manager)
 void addGameFigures(engine::Engine& engine, nlohmann::json& summary);
 
 /// Scenery pieces alive (not being destroyed) under every root object named "EnviroHolder".

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Collider;
+struct Collision;
 class Rigidbody;
 class ParticleEffect;
 class Text;
@@ -75,6 +76,13 @@ public:
     TT_FIELD(float, deltaHorizontalVelocity) = 0;  // |change of the x velocity| over the last driven step
     TT_FIELD(float, deltaLerp) = 0;                // roll factor from deltaHorizontalVelocity, 0..1
 
+    /// Run-time only: how this level's drive ended up, for the run's summary.
+    struct CrashCounts {
+        int crashes = 0;       // contacts that counted as a crash (rewound or not)
+        bool wrecked = false;  // the van was destroyed
+        bool parked = false;   // the van parked at the store
+    } crashCounts;
+
     /// Before its cargo's and the time bodies' first frames: they read `rb`.
     int firstFrameOrder() const override { return -100; }
 
@@ -86,11 +94,23 @@ public:
     /// A rival car's "RivalCar" collider: switched off at once (the same rival counts once) and the car
     /// explodes. Works in every state of the van.
     void OnTriggerEnter(engine::Collider& other) override;
+    /// The crash decision (see PlayerCrash.cpp): scenery ("Enviro") or a traffic car's model is a
+    /// crash while driving; the road's own colliders ("RoadCollider") never are. A crash stops the van
+    /// dead; with the rewind available the time manager rewinds it, otherwise the van is wrecked.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     /// Stops both spark effects (a rewind starts).
     void StopSparks();
+    /// The van has reached the store's park zone: the drive stops, the van brakes (drag 5) leaving
+    /// skid marks, is frozen and levelled 1 s later, and the passengers start getting off.
+    void Park();
 
 private:
+    /// Wrecks the van: explosion, capsule off, the parts thrown off as bodies of their own, the
+    /// passengers released, the restart button shown and the driver hidden.
+    void Destruction();
+    /// After 1 s of game time: kinematic, and turned over 0.5 s to stand level (roll 0).
+    engine::Routine MakeKinematic();
     void MovePhys();
     void TurningPhys();
     int GroundedCount() const;

@@ -9,6 +9,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "tests/scene/HeadlessGame.h"
+#include "traffic/TrafficManager.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ TEST(LevelEraser, NothingTheVanLeavesBehindOutlivesTheEraserWhateverTheFrameTime
             [&] {
                 PlayerController* van = game.van();
                 if (!van) return false;  // the start scene's frame
+                // What the eraser meets is the roadside: the level's traffic, which a bot cannot dodge
+                // at 5 frames a second, goes before its first frame so the van is never stopped by it.
+                if (TrafficManager* traffic = game.hub()->trafficManager.get(); traffic && !traffic->hasStarted())
+                    game.engine().destroy(traffic->gameObject());
                 if (game.hub()->storeSpawned) return true;
                 Left now = leftBehind(game);
                 if (now.scenery + now.segments > worst) worst = now.scenery + now.segments, at = now;
