@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "game/CallIfPresent.h"
 #include "game/GameManager.h"
 #include "game/Hub.h"
 #include "game/Saturating.h"
@@ -13,22 +14,6 @@
 #include "peeps/NavigatioManager.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
-
-namespace {
-
-// The emoji burst and the HUD's balance belong to behaviours that grow their commands and fields in
-// their own time: each is reached when its class has it.
-template <class M> void requestEmoji(M* popUps) {
-    if constexpr (requires(M& m) { m.Emoji(); })
-        if (popUps) popUps->Emoji();
-}
-
-template <class M> void addCash(M* ui, int cash) {
-    if constexpr (requires(M& m) { m.currentBalance += cash; })
-        if (ui) ui->currentBalance += cash;
-}
-
-}  // namespace
 
 void PeepHungry::OnFirstFrame() { FindParts(); }
 
@@ -66,8 +51,10 @@ void PeepHungry::PeepEnter() {
     if (!moneyBlast.empty()) instantiate(moneyBlast, transform().position(), engine::identityRotation());
     GameManager& h = hub();
     h.tally.passengersDelivered = game::addSaturating(h.tally.passengersDelivered, 1);
-    requestEmoji(h.popUpManager.get());
-    addCash(h.uiManager.get(), kCashPerPeep);
+    // The emoji burst plays only when one is available (the popup manager's clock); the cash is paid
+    // whatever it does.
+    TT_CALL_IF_PRESENT(h.popUpManager.get(), Emoji);
+    if (UI_Manager* ui = h.uiManager.get()) ui->currentBalance = game::addSaturating(ui->currentBalance, kCashPerPeep);
     if (PeepManager* peeps = h.peepManager.get()) std::erase(peeps->hungryPeepList, engine::Ref<PeepHungry>(this));
     gameObject().setActive(false);
 }

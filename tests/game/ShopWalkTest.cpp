@@ -53,6 +53,7 @@ TEST(ShopWalk, APassengerWalksThroughTheDoorAndGoesIn) {
     EXPECT_FALSE(peep.isDestroying());  // switched off, not destroyed
     EXPECT_EQ(w.hub->tally.passengersDelivered, 1);
     EXPECT_TRUE(w.peepManager->hungryPeepList.empty());
+    EXPECT_EQ(w.hud->currentBalance, 5);
     const auto blasts = w.roots("MoneyBlast");
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_LT(glm::distance(blasts[0]->transform().position(), last), 0.2f);
@@ -99,6 +100,7 @@ TEST_P(DoorIgnores, WhatIsNotAHungryPeep) {
     EXPECT_TRUE(o.activeSelf());
     EXPECT_TRUE(w.roots("MoneyBlast").empty());
     EXPECT_EQ(w.hub->tally.passengersDelivered, 0);
+    EXPECT_EQ(w.hud->currentBalance, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShopWalk, DoorIgnores,
@@ -124,6 +126,7 @@ TEST(ShopWalk, TwoPassengersAtTheDoorInOneStepBothGoIn) {
     EXPECT_EQ(w.roots("MoneyBlast").size(), 2u);
     EXPECT_EQ(w.hub->tally.passengersDelivered, 2);
     EXPECT_TRUE(w.peepManager->hungryPeepList.empty());
+    EXPECT_EQ(w.hud->currentBalance, 10);
 }
 
 TEST(ShopWalk, TheStoresPointReplacesOneSetBeforehand) {
@@ -196,6 +199,7 @@ TEST(ShopWalk, PassengersSetDownAtTheRealStoreAllWalkIn) {
     EXPECT_EQ(w.peepManager->hungryPeepList.size(), 20u);
     EXPECT_TRUE(w.stepUntil(60, allIn));
     EXPECT_TRUE(w.peepManager->hungryPeepList.empty());
+    EXPECT_EQ(w.hud->currentBalance, 100);
     // Each money blast removes itself once its burst is over.
     w.stepFor(3);
     EXPECT_TRUE(w.roots("MoneyBlast").empty());

@@ -1,6 +1,6 @@
 #pragma once
 // A small world for the shop walk: an engine with physics, navigation and the game's content (the
-// real store and money blast), a hub, a navigation manager and a peep manager, passengers made as the passenger
+// real store and money blast), a hub, a navigation manager, a peep manager and a HUD (switched off: it only counts), passengers made as the passenger
 // template makes them (tag "Peep", a hungry peep whose agent and collider start switched off, an
 // animator with "GoEat"), and a small test shop held in memory:
 //   TestShop   ground 16 x 30 round its origin; a wall across z = 5 with a door 3 wide at x = 0
@@ -27,6 +27,7 @@
 #include "engine/store/AnalyticsOutbox.h"
 #include "engine/store/Settings.h"
 #include "game/GameManager.h"
+#include "hud/UI_Manager.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/PeepHungry.h"
 #include "peeps/PeepManager.h"
@@ -85,6 +86,11 @@ public:
         peepManager->peep = engine::TemplateRef("Peep");
         peepManager->setEnabled(false);
         engine.finishBuild(peeps);
+        // The HUD, registered but switched off: its balance is counted, nothing is drawn.
+        engine::GameObject& canvas = engine.buildObject("Canvas");
+        hud = &canvas.addComponent<UI_Manager>();
+        hud->setEnabled(false);
+        engine.finishBuild(canvas);
     }
 
     /// A template placed at `position` (world, no turn); its first frames come with the next frame.
@@ -141,6 +147,7 @@ public:
     GameManager* hub = nullptr;
     NavigatioManager* navManager = nullptr;
     PeepManager* peepManager = nullptr;
+    UI_Manager* hud = nullptr;
 };
 
 }  // namespace shoptest
