@@ -4,7 +4,7 @@
 // (200 static colliders, the segments with a road-contact behaviour); 20 traffic cars on kinematic
 // bodies (two colliders each) moved through their transforms every step; the van, a dynamic body with
 // a capsule and four wheel spheres, driven along the road, carrying a tower of 10 jointed seats with
-// springs; 19 peep triggers on and beside the lane, and the eraser, a kinematic trigger 30 units
+// springs (30 in the tower case, a full tower of 60 passengers); 19 peep triggers on and beside the lane, and the eraser, a kinematic trigger 30 units
 // behind the van.
 //
 //   PhysicsStep/RoadScene   one engine physics step: reading the scene, forces, Bullet's
@@ -64,7 +64,7 @@ struct RoadScene {
         return o;
     }
 
-    RoadScene() {
+    explicit RoadScene(int seats = 10) {
         for (int i = 0; i < kSegments; ++i) {
             GameObject& s = block("Road", Vec3(0, -0.2f, kSegment * (i + 0.5f)), Vec3(9, 0.4f, kSegment));
             s.setTag("Road");
@@ -121,7 +121,7 @@ struct RoadScene {
         }
         GameObject& cargo = engine.createObject("Cargo", &body.transform());
         Rigidbody* below = van;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < seats; ++i) {
             GameObject& seat = block("Seat", Vec3(0, 2.0f + 0.8f * i, -0.5f), Vec3(1.2f, 0.3f, 1.2f), &cargo.transform());
             seat.addComponent<Rigidbody>().setMass(1);
             auto& joint = seat.addComponent<ConfigurableJoint>();
@@ -162,7 +162,7 @@ struct RoadScene {
 
 void BM_RoadScene(benchmark::State& state) {
     setTerminalLogLevel(spdlog::level::warn);
-    RoadScene scene;
+    RoadScene scene(static_cast<int>(state.range(0)));
     uint64_t step = 0;
     for (int i = 0; i < 50; ++i) {  // settle: the van lands, the tower stands
         scene.play(step++);
@@ -189,7 +189,8 @@ void BM_RoadScene(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(ContactCounter::calls) / n;
     if (scene.van->position().y < 0) state.SkipWithError("the van fell through the road");
 }
-BENCHMARK(BM_RoadScene)->Name("PhysicsStep/RoadScene")->UseManualTime()->Iterations(3000)->Repetitions(3)
+// 10 seats: the road scene as before; 30 seats: a full tower of 60 passengers.
+BENCHMARK(BM_RoadScene)->Name("PhysicsStep/RoadScene")->Arg(10)->Arg(30)->UseManualTime()->Iterations(3000)->Repetitions(3)
     ->ReportAggregatesOnly(false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -17,6 +18,8 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/AlignToCamera.h"
+#include "hud/Pulsate.h"
 #include "hud/MyCursor.h"
 #include "hud/PropMovementScript.h"
 #include "hud/SimpleFollow.h"
@@ -25,6 +28,7 @@
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
 #include "peeps/DoorToShop.h"
+#include "peeps/EmojiLink.h"
 #include "peeps/GoToPoint.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/Peep.h"
@@ -76,6 +80,9 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();
+    r.add<EmojiLink>();
+    r.add<AlignToCamera>();
+    r.add<Pulsate>();
     r.add<MyCursor>();
     r.add<SliderScripts>();
     r.add<PropMovementScript>();

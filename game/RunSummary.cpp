@@ -14,6 +14,8 @@
 #include "rewind/TimeManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
+#include "vehicle/CargoManager.h"
+#include "vehicle/HubReach.h"
 #include "vehicle/PlayerController.h"
 
 namespace game {
@@ -62,7 +64,7 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["scene"] = engine.activeSceneIndex();
     summary["currentLevel"] = levels ? levels->currentLevel : 0;
     summary["levelsPlayed"] = levels ? levels->levelsPlayed : 0;
-    summary["cash"] = hub ? hub->cash : 0;
+    summary["cash"] = hub ? hubreach::balance(hub->uiManager, hub->cash) : 0;
     summary["storeSpawned"] = hub ? hub->storeSpawned : false;
     summary["vehicle"] = vehicleFigures(hub);
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
@@ -78,6 +80,11 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["peepRows"] = peeps ? peeps->peepRows() : 0;
     summary["polesPlaced"] = peeps ? peeps->polesPlaced() : 0;
     summary["rampPeeps"] = peeps ? peeps->rampPeeps() : 0;
+    const PlayerController* van = hub ? hub->playerController.get() : nullptr;
+    const CargoManager* cargo = van ? van->cargoMng.get() : nullptr;
+    summary["peepsCollected"] = van ? van->peepsCollected : 0;
+    summary["passengers"] = cargo ? cargo->passengers.size() : 0;
+    summary["seats"] = cargo ? cargo->seats.size() : 0;
 
     const TrafficManager* traffic = hub ? hub->trafficManager.get() : nullptr;
     const TrafficManager::Counts counts = traffic ? traffic->counts : TrafficManager::Counts{};
