@@ -1,12 +1,12 @@
 #pragma once
 // A call to a command of another part of the game that may not offer it yet.
 //
-//     TT_CALL_IF_PRESENT(hub.uiManager.get(), ShowTimeFlux);
+//     TT_CALL_IF_PRESENT(cargoMng.get(), ReleasePassangers);
 //
-// runs `pointer->ShowTimeFlux()` when the pointer is not null and its class declares that command
-// with no arguments; when the class has no such command the call is left out at compile time. The
-// rewind, the crash and the park reach the HUD, the peeps and the passengers this way, so a level runs
-// whichever of those parts its build already has, and calls them as soon as they are there.
+// runs `pointer->ReleasePassangers()` when the pointer is not null and its class declares that
+// command with no arguments; when the class has no such command the call is left out at compile
+// time. The van's wreck and parking reach the passengers' cargo this way, so they run whether or not
+// the cargo's commands are there yet, and call them as soon as they are.
 //
 // The class must be complete where the macro is used (include its header): with only a declaration
 // the compiler could not see its commands, so that is a compile error rather than a silent skip.

@@ -83,7 +83,7 @@ void PlayerController::Destruction() {
         AddFittedBox(*part);
     }
     TT_CALL_IF_PRESENT(cargoMng.get(), ReleasePassangers);
-    TT_CALL_IF_PRESENT(hub().uiManager.get(), ShowRestartButton);
+    if (UI_Manager* hud = hub().uiManager.get()) hud->ShowRestartButton();
     if (engine::GameObject* driver = mailman.get()) driver->setActive(false);
     StopSparks();
 }
