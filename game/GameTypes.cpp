@@ -3,6 +3,7 @@
 // The registering file sees every field's and every requirement's type complete.
 #include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Model.h"
@@ -26,9 +27,12 @@
 #include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
+#include "peeps/DoorToShop.h"
 #include "peeps/EmojiLink.h"
+#include "peeps/GoToPoint.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/Peep.h"
+#include "peeps/PeepHungry.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "peeps/Ramp.h"
@@ -83,6 +87,9 @@ void registerGameTypes(engine::Registry& r) {
     r.add<SliderScripts>();
     r.add<PropMovementScript>();
     r.add<StatsExample>();
+    r.add<PeepHungry>();
+    r.add<GoToPoint>();
+    r.add<DoorToShop>();
 }
 
 }  // namespace game

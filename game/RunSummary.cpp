@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/store/Settings.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "hud/HudSummary.h"
@@ -69,6 +70,11 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
     summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
     summary["sceneryAlive"] = sceneryAlive(engine);
+    summary["levelsWon"] = hub ? hub->tally.levelsWon : 0;
+    summary["restarts"] = hub ? hub->tally.restarts : 0;
+    summary["passengersDelivered"] = hub ? hub->tally.passengersDelivered : 0;
+    const engine::Settings* settings = engine.subsystem<engine::Settings>();
+    summary["cashSaved"] = settings ? settings->getInt("cash") : 0;
     const PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
     summary["peepsAlive"] = peeps ? peeps->peepList.size() : 0;
     summary["peepRows"] = peeps ? peeps->peepRows() : 0;

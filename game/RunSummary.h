@@ -20,6 +20,8 @@ namespace game {
 ///                    body's velocity); null when the scene has no vehicle
 ///   "segmentsActive", "segmentsPooled"   road segments in use and idle in the pool
 ///   "sceneryAlive"   scenery pieces alive under every "EnviroHolder"
+///   "levelsWon", "restarts", "passengersDelivered"   this run's (the hub's tally; 0 without a hub)
+///   "cashSaved"      the "cash" setting as saved now (0 without settings)
 ///   "peepsAlive"     row peeps alive (in the peep spawner's peepList)
 ///   "peepRows", "polesPlaced", "rampPeeps"   rows begun, poles and ramp peeps placed since the
 ///                    scene started (all 0 when the scene has no peep spawner)
