@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
-#include "game/CallIfPresent.h"
 #include "game/GameManager.h"
 #include "game/Hub.h"
 #include "game/Saturating.h"
@@ -53,7 +52,7 @@ void PeepHungry::PeepEnter() {
     h.tally.passengersDelivered = game::addSaturating(h.tally.passengersDelivered, 1);
     // The emoji burst plays only when one is available (the popup manager's clock); the cash is paid
     // whatever it does.
-    TT_CALL_IF_PRESENT(h.popUpManager.get(), Emoji);
+    if (PopUpManager* popUps = h.popUpManager.get()) popUps->Emoji();
     if (UI_Manager* ui = h.uiManager.get()) ui->currentBalance = game::addSaturating(ui->currentBalance, kCashPerPeep);
     if (PeepManager* peeps = h.peepManager.get()) std::erase(peeps->hungryPeepList, engine::Ref<PeepHungry>(this));
     gameObject().setActive(false);
