@@ -10,6 +10,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
@@ -34,6 +36,7 @@ void registerAllTypes() {
     engine::registerRenderTypes(r);
     engine::registerUiTypes(r);
     engine::registerAnimTypes(r);
+    engine::registerNavTypes(r);
     game::registerGameTypes(r);
 }
 
@@ -60,6 +63,8 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
     engine::AnimationSystem& animation = engine::AnimationSystem::install(e);
     // The HUD's widgets and buttons, headless too: scripted input and the autopilot press buttons.
     engine::UiCanvas::install(e);
+    // After the physics world: agents walk once the step's bodies have moved.
+    engine::NavMeshSystem& nav = engine::NavMeshSystem::install(e);
 
     auto& content = e.addSubsystem<engine::ContentLibrary>(e);
     if (auto opened = content.open(options.contentDir.string()); !opened) {
@@ -94,9 +99,10 @@ std::unique_ptr<Session> createSession(const Options& options, std::string& erro
             session->headless = true;
         } else {
             session->ui = engine::UiSystem::install(e, *session->render);
-            // The debug view (F1) outlines every collider.
+            // The debug view (F1) outlines every collider and the navigation mesh's polygons.
             session->render->addDebugLineSource(
                 [&physics](const auto& line) { physics.forEachColliderOutline(line); });
+            session->render->addDebugLineSource([&nav](const auto& line) { nav.forEachMeshEdge(line); });
         }
     }
     // People are posed only where the camera sees them; a headless run draws nothing, and nothing

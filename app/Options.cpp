@@ -37,7 +37,7 @@ bool parseSeconds(const std::string& text, float low, float high, float& value) 
 // The values given as text are checked here, so that a bad one gets one line of our own. An option
 // given with an empty value ("--seed ''") is checked like any other value.
 struct RawValues {
-    std::optional<std::string> frames, seed, frameTime, screenshot, input;
+    std::optional<std::string> frames, levels, seed, frameTime, screenshot, input;
     std::string saveDir, contentDir;
 };
 
@@ -46,6 +46,9 @@ std::optional<std::string> checkValues(const RawValues& raw, Options& out) {
     if (raw.frames && !parseWhole(*raw.frames, 1, kMaxFrames, out.frames))
         return "--frames: '" + *raw.frames + "' is not a number of frames (a whole number from 1 to " +
                std::to_string(kMaxFrames) + ")";
+    if (raw.levels && !parseWhole(*raw.levels, 1, kMaxLevels, out.levels))
+        return "--levels: '" + *raw.levels + "' is not a number of levels (a whole number from 1 to " +
+               std::to_string(kMaxLevels) + ")";
     if (raw.seed && !parseWhole(*raw.seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), out.seed))
         return "--seed: '" + *raw.seed + "' is not a seed (a whole number from 0 to " +
                std::to_string(std::numeric_limits<uint64_t>::max()) + ")";
@@ -101,12 +104,14 @@ std::filesystem::path defaultContentDir() {
 std::optional<int> parseOptions(int argc, char** argv, Options& out, std::ostream& outStream, std::ostream& err) {
     CLI::App cli{"Tower Taxi: drive, pick up the people at the road side, bring them to the store."};
     RawValues raw;
-    std::string frames, seed, frameTime, screenshot, input;
+    std::string frames, levels, seed, frameTime, screenshot, input;
     cli.add_flag("--headless", out.headless, "No window and no GL: fixed frames (--frame-time), as fast as possible");
     cli.add_flag("--autopilot", out.autopilot, "A bot's finger plays through the pointer input");
     auto* inputOption =
         cli.add_option("--input", input, "A pointer script for the finger: lines of FRAME down X, FRAME move X, FRAME up");
     auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames (1 or more)");
+    auto* levelsOption =
+        cli.add_option("--levels", levels, "Play on until N levels are won (the next button pressed), restarts aside");
     auto* frameTimeOption =
         cli.add_option("--frame-time", frameTime, "Seconds each frame counts (0.001 to 1; headless default 1/60)");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random numbers (0 to 2^64-1)");
@@ -126,6 +131,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out, std::ostrea
         return option->count() > 0 ? std::optional<std::string>(value) : std::nullopt;
     };
     raw.frames = given(framesOption, frames);
+    raw.levels = given(levelsOption, levels);
     raw.seed = given(seedOption, seed);
     raw.frameTime = given(frameTimeOption, frameTime);
     raw.screenshot = given(screenshotOption, screenshot);

@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool autopilot = false;
     int frames = 0;                      // 0: until the game ends (headless: or the play-time cap) or the window closes
+    int levels = 0;                      // 0: one level (headless autopilot); N: until N levels are won
     uint64_t seed = 0;
     std::optional<float> frameTime;      // seconds each frame counts; headless runs default to 1/60
     std::optional<std::filesystem::path> input;   // a pointer script (app/PointerScript.h) for the finger
@@ -22,6 +23,9 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     bool analytics = false;
 };
+
+/// --levels takes at most this many levels in one run.
+inline constexpr int kMaxLevels = 100000;
 
 /// The fixed frame time of a headless run when --frame-time is not given (seconds).
 inline constexpr float kDefaultHeadlessFrameTime = 1.0f / 60.0f;

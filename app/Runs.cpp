@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/GameManager.h"
 
 namespace app {
 
@@ -43,7 +44,7 @@ Autopilot* installInput(Session& session, const Options& options) {
 int headlessFrameCap(const Options& options) {
     if (options.frames > 0) return options.frames;
     const double frameTime = options.frameTime.value_or(kDefaultHeadlessFrameTime);
-    const double frames = std::ceil(kHeadlessPlaySeconds / frameTime);
+    const double frames = std::ceil(kHeadlessPlaySeconds * std::max(1, options.levels) / frameTime);
     return static_cast<int>(std::min(frames, double(std::numeric_limits<int>::max())));
 }
 
@@ -57,11 +58,20 @@ RunStats runHeadless(Session& session, const Options& options) {
     for (int i = 0; i < cap && !e.quitRequested(); ++i) {
         e.runFrame(frameTime);
         ++stats.frames;
+        if (options.levels > 0) {
+            if (levelsWonThisRun() >= options.levels) break;
+            continue;
+        }
         // The autopilot's level is over once the van has stopped at the store.
         if (options.frames == 0 && pilot && pilot->levelFinished()) break;
     }
     stats.wallSeconds = secondsSince(start);
     return stats;
+}
+
+int levelsWonThisRun() {
+    const GameManager* hub = GameManager::Instance();
+    return hub ? hub->tally.levelsWon : 0;
 }
 
 RunStats runWindowed(Session& session, const Options& options) {
@@ -86,6 +96,7 @@ RunStats runWindowed(Session& session, const Options& options) {
         e.runFrame(options.frameTime.value_or(dt));
         ++stats.frames;
         if (options.frames > 0 && static_cast<int>(stats.frames) >= options.frames) break;
+        if (options.levels > 0 && levelsWonThisRun() >= options.levels) break;
         // Hold the target frame rate when the display does not (vsync off or not honoured).
         int fps = e.time().targetFrameRate();
         if (fps > 0) {

@@ -11,11 +11,16 @@ struct RunStats {
     double wallSeconds = 0;
 };
 
-/// Frames a headless run makes at most: --frames, else ten minutes of play at its frame time.
+/// Frames a headless run makes at most: --frames, else ten minutes of play at its frame time (ten
+/// minutes for each level of --levels).
 int headlessFrameCap(const Options& options);
-/// Runs until --frames, the autopilot's end of the level, ten minutes of play, or a quit.
+/// Runs until --frames, --levels levels won, the autopilot's end of the level (without --levels), ten
+/// minutes of play a level, or a quit.
 RunStats runHeadless(Session& session, const Options& options);
-/// Runs until the window closes (or --frames). The game pauses while the window has lost focus.
+/// Levels won in this run (the hub's tally; 0 without a hub).
+int levelsWonThisRun();
+/// Runs until the window closes (or --frames, or --levels levels won). The game pauses while the
+/// window has lost focus.
 RunStats runWindowed(Session& session, const Options& options);
 
 }  // namespace app

@@ -1,10 +1,10 @@
 # The game's side of the layers. Game code (game/ vehicle/ road/ traffic/ peeps/ rewind/ hud/, and
 # the program in app/) knows the engine's public headers and nothing below them.
 #
-# The engine links SDL2, libepoxy (and the GL headers it stands for), stb, Dear ImGui and Bullet
-# PRIVATE, so their include folders and definitions never reach game code. Debian installs their
-# headers under /usr/include, which every compile searches anyway, so linking alone cannot keep
-# `#include <SDL2/SDL.h>` out of a game file. For that, every header of those libraries is shadowed,
+# The engine links SDL2, libepoxy (and the GL headers it stands for), stb, Dear ImGui, Bullet and
+# Recast/Detour PRIVATE, so their include folders and definitions never reach game code. Debian
+# installs their headers under /usr/include, which every compile searches anyway, so linking alone
+# cannot keep `#include <SDL2/SDL.h>` out of a game file. For that, every header of those libraries is shadowed,
 # on the game's include path only, by one that stops the build with a message naming the library;
 # and TT_GAME_SIDE makes the engine's detail/ headers refuse (engine/core/detail/EngineOnly.h).
 #
@@ -36,6 +36,7 @@ find_path(TT_GL_ROOT GL/gl.h)
 find_path(TT_IMGUI_ROOT imgui/imgui.h)
 find_path(TT_STB_ROOT stb/stb_image.h)
 find_path(TT_BULLET_ROOT bullet/btBulletDynamicsCommon.h)
+find_path(TT_RECAST_ROOT recastnavigation/Recast.h)
 
 # "-" stands for no prefix: the form a library's own include folder (-I/usr/include/SDL2) allows.
 tt_forbid_headers("SDL2" ${TT_SDL2_ROOT}/SDL2 - SDL2/)
@@ -46,6 +47,7 @@ endforeach()
 tt_forbid_headers("Dear ImGui" ${TT_IMGUI_ROOT}/imgui - imgui/)
 tt_forbid_headers("stb" ${TT_STB_ROOT}/stb - stb/)
 tt_forbid_headers("Bullet" ${TT_BULLET_ROOT}/bullet - bullet/)
+tt_forbid_headers("Recast/Detour" ${TT_RECAST_ROOT}/recastnavigation - recastnavigation/)
 
 function(tt_game_side target)
   target_compile_definitions(${target} PRIVATE TT_GAME_SIDE)

@@ -34,6 +34,13 @@ public:
     TT_FIELD(int, cash) = 0;               // the player's money; saved to "cash" only when a level is won
     TT_FIELD(bool, storeSpawned) = false;  // the level's store has been placed; cleared before every scene load
 
+    /// Run-time only (never serialized): what this run has done, for the run's summary and --levels.
+    struct RunTally {
+        int levelsWon = 0;            // levels left through the next button (LevelManager::LoadNextScene)
+        int restarts = 0;             // levels played again from their start (LevelManager::RestartScene)
+        int passengersDelivered = 0;  // hungry peeps that went into a store (PeepHungry::PeepEnter)
+    } tally;
+
     /// The single live hub, or nullptr (none created yet, or the registered one was destroyed).
     static GameManager* Instance() { return instance_.get(); }
 

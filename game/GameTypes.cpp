@@ -3,11 +3,13 @@
 // The registering file sees every field's and every requirement's type complete.
 #include "engine/anim/Animator.h"
 #include "engine/content/Registry.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -16,6 +18,8 @@
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "game/SocialInit.h"
+#include "hud/AlignToCamera.h"
+#include "hud/Pulsate.h"
 #include "hud/MyCursor.h"
 #include "hud/PropMovementScript.h"
 #include "hud/SimpleFollow.h"
@@ -23,8 +27,12 @@
 #include "hud/StatsExample.h"
 #include "hud/UI_Manager.h"
 #include "peeps/AmbientPeople.h"
+#include "peeps/DoorToShop.h"
+#include "peeps/EmojiLink.h"
+#include "peeps/GoToPoint.h"
 #include "peeps/NavigatioManager.h"
 #include "peeps/Peep.h"
+#include "peeps/PeepHungry.h"
 #include "peeps/PeepManager.h"
 #include "peeps/PopUpManager.h"
 #include "peeps/Ramp.h"
@@ -72,10 +80,16 @@ void registerGameTypes(engine::Registry& r) {
     r.add<UI_Manager>();
     r.add<NavigatioManager>();
     r.add<PopUpManager>();
+    r.add<EmojiLink>();
+    r.add<AlignToCamera>();
+    r.add<Pulsate>();
     r.add<MyCursor>();
     r.add<SliderScripts>();
     r.add<PropMovementScript>();
     r.add<StatsExample>();
+    r.add<PeepHungry>();
+    r.add<GoToPoint>();
+    r.add<DoorToShop>();
 }
 
 }  // namespace game

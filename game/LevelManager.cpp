@@ -53,6 +53,7 @@ void LevelManager::OnFirstFrame() {
 
 void LevelManager::RestartScene() {
     GameManager& h = hub();
+    h.tally.restarts = game::addSaturating(h.tally.restarts, 1);
     h.cash = engine::settings().getInt("cash");
     h.storeSpawned = false;
     engine().loadScene(engine().activeSceneName());
@@ -60,6 +61,7 @@ void LevelManager::RestartScene() {
 
 void LevelManager::LoadNextScene() {
     GameManager& h = hub();
+    h.tally.levelsWon = game::addSaturating(h.tally.levelsWon, 1);
     h.SendLevelEnd(currentLevel, true);
     if (currentLevel < engine().sceneCountInBuild() - 1) ++currentLevel;
     levelsPlayed = game::addSaturating(levelsPlayed, 1);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/store/Settings.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
 #include "hud/HudSummary.h"
@@ -13,6 +14,8 @@
 #include "rewind/TimeManager.h"
 #include "road/RoadGeneratorDynamic.h"
 #include "traffic/TrafficManager.h"
+#include "vehicle/CargoManager.h"
+#include "vehicle/HubReach.h"
 #include "vehicle/PlayerController.h"
 
 namespace game {
@@ -61,17 +64,27 @@ void addGameFigures(engine::Engine& engine, nlohmann::json& summary) {
     summary["scene"] = engine.activeSceneIndex();
     summary["currentLevel"] = levels ? levels->currentLevel : 0;
     summary["levelsPlayed"] = levels ? levels->levelsPlayed : 0;
-    summary["cash"] = hub ? hub->cash : 0;
+    summary["cash"] = hub ? hubreach::balance(hub->uiManager, hub->cash) : 0;
     summary["storeSpawned"] = hub ? hub->storeSpawned : false;
     summary["vehicle"] = vehicleFigures(hub);
     summary["segmentsActive"] = road ? road->segmentsActive() : 0;
     summary["segmentsPooled"] = road ? road->segmentsPooled() : 0;
     summary["sceneryAlive"] = sceneryAlive(engine);
+    summary["levelsWon"] = hub ? hub->tally.levelsWon : 0;
+    summary["restarts"] = hub ? hub->tally.restarts : 0;
+    summary["passengersDelivered"] = hub ? hub->tally.passengersDelivered : 0;
+    const engine::Settings* settings = engine.subsystem<engine::Settings>();
+    summary["cashSaved"] = settings ? settings->getInt("cash") : 0;
     const PeepManager* peeps = hub ? hub->peepManager.get() : nullptr;
     summary["peepsAlive"] = peeps ? peeps->peepList.size() : 0;
     summary["peepRows"] = peeps ? peeps->peepRows() : 0;
     summary["polesPlaced"] = peeps ? peeps->polesPlaced() : 0;
     summary["rampPeeps"] = peeps ? peeps->rampPeeps() : 0;
+    const PlayerController* van = hub ? hub->playerController.get() : nullptr;
+    const CargoManager* cargo = van ? van->cargoMng.get() : nullptr;
+    summary["peepsCollected"] = van ? van->peepsCollected : 0;
+    summary["passengers"] = cargo ? cargo->passengers.size() : 0;
+    summary["seats"] = cargo ? cargo->seats.size() : 0;
 
     const TrafficManager* traffic = hub ? hub->trafficManager.get() : nullptr;
     const TrafficManager::Counts counts = traffic ? traffic->counts : TrafficManager::Counts{};

@@ -35,8 +35,7 @@ public:
     TT_FIELD(float, chancePole, engine::Range{0, 100}) = 1;          // percent chance of a pole while one is available
     TT_FIELD(float, poleTimeInterval, engine::Range{0, 3600}) = 2;   // period of the pole clock, scaled seconds
     TT_FIELD(std::vector<engine::Ref<Peep>>, peepList);              // every living row peep, in spawn order
-    // The hungry peeps walking to the store. It joins the field list with the shop walk's behaviour.
-    std::vector<engine::Ref<PeepHungry>> hungryPeepList;
+    TT_FIELD(std::vector<engine::Ref<PeepHungry>>, hungryPeepList);  // the hungry peeps walking into the store
     TT_FIELD(int, peepIntervalsCount, engine::Range{-1000, 1000}) = 0;  // after a row: slots to wait (counter to 0)
     TT_FIELD(float, peepSpread, engine::Range{-100, 100}) = 2;       // z between the peeps of one row
     TT_FIELD(int, peepCountMin, engine::Range{-20, 20}) = 3;         // smallest row-size bound

@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "game/Hub.h"
 #include "rewind/TimeManager.h"
+#include "traffic/Traffic.h"
 #include "vehicle/PlayerController.h"
 
 void TimeBody::OnFirstFrame() {
@@ -13,6 +14,7 @@ void TimeBody::OnFirstFrame() {
     if (isPlayer) {
         if (PlayerController* van = h.playerController.get()) playerRB = van->rb;
     }
+    traffic = getComponent<Traffic>();
     pointsInTime.clear();
     pointsInTimePhys.clear();
     if (TimeManager* manager = h.timeManager.get()) manager->timeBodies.push_back(this);
@@ -91,6 +93,9 @@ void TimeBody::StopRewind() {
             body->setVelocity(lastPointPhys.velocity);
             body->setAngularVelocity(lastPointPhys.angularVelocity);
         }
+    } else if (Traffic* car = traffic.get()) {
+        car->setEnabled(true);
+        car->StartWiggle();
     }
     isRewinding = false;
     // Recording resumes whether or not a rewind step has run: a body left paused would record

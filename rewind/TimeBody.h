@@ -14,6 +14,7 @@
 #include "rewind/RecordRing.h"
 
 namespace engine { class Rigidbody; }
+class Traffic;
 
 class TimeBody : public engine::Behaviour {
 public:
@@ -21,6 +22,8 @@ public:
     TT_FIELD(bool, isPlayer) = false;     // the van; false on traffic cars
     TT_FIELD(bool, isRewinding) = false;  // playing the records back, one per physics step
     TT_FIELD(bool, isPaused) = false;     // neither recording nor playing back: a rewind sequence has begun
+    // The traffic car's own behaviour on this object (found at the first frame); none on the van.
+    TT_FIELD(engine::Ref<Traffic>, traffic, engine::Hidden{});
     // The van's body (found at the first frame); none on a car.
     TT_FIELD(engine::Ref<engine::Rigidbody>, playerRB, engine::Hidden{});
 
@@ -38,8 +41,9 @@ public:
     /// and paused. Until the first record is played the van would resume from where it stands.
     void StartRewind();
     /// Playback ends (the time manager's end of the rewind, or this body's records ran out): the van
-    /// is dynamic again with the pose and velocities of the last record played. The body records
-    /// again from the next physics step.
+    /// is dynamic again with the pose and velocities of the last record played; a car's traffic
+    /// behaviour is switched back on and starts swaying again. The body records again from the next
+    /// physics step.
     void StopRewind();
 
 private:

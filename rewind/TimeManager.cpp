@@ -2,12 +2,12 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "game/CallIfPresent.h"
 #include "game/GameManager.h"
 #include "game/Hub.h"
 #include "hud/UI_Manager.h"
 #include "peeps/PeepManager.h"
 #include "rewind/TimeBody.h"
+#include "traffic/Traffic.h"
 #include "vehicle/PlayerController.h"
 
 namespace {
@@ -39,8 +39,10 @@ void TimeManager::OnFrame() {
         } else {
             recharching = false;
             fluxCharge = 1;
-            TT_CALL_IF_PRESENT(Hud(), HideTimeFlux);
-            TT_CALL_IF_PRESENT(Hud(), ClockReady);
+            if (UI_Manager* hud = Hud()) {
+                hud->HideTimeFlux();
+                hud->ClockReady();
+            }
             rewindAvailable = true;
         }
     }
@@ -67,27 +69,32 @@ void TimeManager::DoRewind() {
 }
 
 engine::Routine TimeManager::TimeRewind() {
-    TT_CALL_IF_PRESENT(Hud(), ShowTimeFlux);
-    TT_CALL_IF_PRESENT(Hud(), ClockCharging);
+    if (UI_Manager* hud = Hud()) {
+        hud->ShowTimeFlux();
+        hud->ClockCharging();
+    }
     isRewinding = true;
     for (size_t i = 0; i < timeBodies.size(); ++i) {
         TimeBody* body = timeBodies[i].get();
         if (!body) continue;
-        if (!body->isPlayer) killTweens(body->transform());
+        if (!body->isPlayer) {
+            if (Traffic* car = body->traffic.get()) car->setEnabled(false);
+            killTweens(body->transform());
+        }
         body->isPaused = true;
     }
-    TT_CALL_IF_PRESENT(Peeps(), StopPeeps);
+    if (PeepManager* peeps = Peeps()) peeps->StopPeeps();
 
     co_await engine::seconds(kFreezeSeconds);
 
-    TT_CALL_IF_PRESENT(Hud(), TapToReleaseShow);
+    if (UI_Manager* hud = Hud()) hud->TapToReleaseShow();
     rewindStarted = true;
     for (size_t i = 0; i < timeBodies.size(); ++i)
         if (TimeBody* body = timeBodies[i].get()) body->StartRewind();
     tween = tweenFloat([this] { return fluxCharge; }, [this](float v) { fluxCharge = v; }, 0, kPlaybackSeconds)
                 .onComplete([this] { fluxCharge = 0; });
-    TT_CALL_IF_PRESENT(Peeps(), ReversePeeps);
-    TT_CALL_IF_PRESENT(Hud(), ShowRewind);
+    if (PeepManager* peeps = Peeps()) peeps->ReversePeeps();
+    if (UI_Manager* hud = Hud()) hud->ShowRewind();
 
     co_await engine::seconds(kPlaybackSeconds);
 
@@ -105,9 +112,11 @@ void TimeManager::EndRewind() {
         if (TimeBody* body = timeBodies[i].get()) body->StopRewind();
     isRewinding = false;
     rewindStarted = false;
-    TT_CALL_IF_PRESENT(Hud(), HideRewind);
-    TT_CALL_IF_PRESENT(Hud(), TapToReleaseHide);
-    TT_CALL_IF_PRESENT(Peeps(), ResumePeeps);
+    if (UI_Manager* hud = Hud()) {
+        hud->HideRewind();
+        hud->TapToReleaseHide();
+    }
+    if (PeepManager* peeps = Peeps()) peeps->ResumePeeps();
     if (PlayerController* van = hub().playerController.get()) van->crashed = false;
     ResumeTime();
     recharching = true;

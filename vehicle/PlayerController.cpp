@@ -120,12 +120,6 @@ void PlayerController::OnPhysicsStep() {
     }
 }
 
-void PlayerController::OnTriggerEnter(engine::Collider& other) {
-    if (!other.compareTag("RivalCar")) return;
-    other.setEnabled(false);
-    if (Traffic* rival = other.gameObject().getComponentInParent<Traffic>()) rival->Explode();
-}
-
 void PlayerController::StopSparks() {
     if (engine::ParticleEffect* s = sparksLeft.get()) s->stop();
     if (engine::ParticleEffect* s = sparksRight.get()) s->stop();

@@ -91,8 +91,9 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
-    /// A rival car's "RivalCar" collider: switched off at once (the same rival counts once) and the car
-    /// explodes. Works in every state of the van.
+    /// Pickups, in every state of the van: a peep becomes a passenger worth 2 cash; a rival car's
+    /// "RivalCar" collider is switched off at once (the same rival counts once), the car explodes and
+    /// two bonus passengers come about 0.2 s and 0.4 s later.
     void OnTriggerEnter(engine::Collider& other) override;
     /// The crash decision (see PlayerCrash.cpp): scenery ("Enviro") or a traffic car's model is a
     /// crash while driving; the road's own colliders ("RoadCollider") never are. A crash stops the van
@@ -104,6 +105,8 @@ public:
     /// The van has reached the store's park zone: the drive stops, the van brakes (drag 5) leaving
     /// skid marks, is frozen and levelled 1 s later, and the passengers start getting off.
     void Park();
+    /// One bonus passenger of a rival car, dressed as `fakePeep`, with its popup and cash.
+    void CollectPeepFake();
 
 private:
     /// Wrecks the van: explosion, capsule off, the parts thrown off as bodies of their own, the
@@ -115,4 +118,5 @@ private:
     void TurningPhys();
     int GroundedCount() const;
     bool SparksPlaying() const;
+    engine::Routine FakePeepSeat();
 };

@@ -8,7 +8,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Model.h"
-#include "game/CallIfPresent.h"
 #include "game/GameManager.h"
 #include "game/Hub.h"
 #include "hud/UI_Manager.h"
@@ -82,8 +81,8 @@ void PlayerController::Destruction() {
         body.addForce(forward * kPartForce, engine::ForceMode::Force);
         AddFittedBox(*part);
     }
-    TT_CALL_IF_PRESENT(cargoMng.get(), ReleasePassangers);
-    TT_CALL_IF_PRESENT(hub().uiManager.get(), ShowRestartButton);
+    if (CargoManager* cargo = cargoMng.get()) cargo->ReleasePassangers();
+    if (UI_Manager* hud = hub().uiManager.get()) hud->ShowRestartButton();
     if (engine::GameObject* driver = mailman.get()) driver->setActive(false);
     StopSparks();
 }
@@ -96,7 +95,7 @@ void PlayerController::Park() {
     for (auto& wheel : wheels)
         if (Wheel* w = wheel.get()) w->EmitSkids();
     startRoutine(MakeKinematic());
-    TT_CALL_IF_PRESENT(cargoMng.get(), UnloadPassangers);
+    if (CargoManager* cargo = cargoMng.get()) cargo->UnloadPassangers();
 }
 
 engine::Routine PlayerController::MakeKinematic() {

@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DestroyWhenDone.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SceneLighting.h"
@@ -18,6 +19,7 @@ void registerRenderTypes(Registry& r) {
     r.add<ParticleEffect>("ParticleEffect");
     r.add<TrailRenderer>("TrailRenderer");
     r.add<Spinner>("Spinner");
+    r.add<DestroyWhenDone>("DestroyWhenDone");
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the render components under their content names: "Camera", "Model", "SceneLighting",
-// "ParticleEffect", "TrailRenderer", "Spinner". A second call does nothing.
+// "ParticleEffect", "TrailRenderer", "Spinner", "DestroyWhenDone". A second call does nothing.
 namespace engine {
 class Registry;
 void registerRenderTypes(Registry& registry);

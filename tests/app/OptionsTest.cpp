@@ -36,7 +36,13 @@ TEST(Options, ABadValueIsOneClearLineAndANonZeroExit) {
     const std::string frames = " is not a number of frames (a whole number from 1 to 2147483647)";
     const std::string seed = " is not a seed (a whole number from 0 to 18446744073709551615)";
     const std::string frameTime = " is not a frame time (seconds from 0.001 to 1)";
+    const std::string levels = " is not a number of levels (a whole number from 1 to 100000)";
     const std::vector<Case> cases = {
+        {{"--levels", "0"}, "--levels: '0'" + levels},
+        {{"--levels", ""}, "--levels: ''" + levels},
+        {{"--levels", "100001"}, "--levels: '100001'" + levels},
+        {{"--levels", "-3"}, "--levels: '-3'" + levels},
+        {{"--levels", "2.5"}, "--levels: '2.5'" + levels},
         {{"--frames", "-1"}, "--frames: '-1'" + frames},
         {{"--frames", ""}, "--frames: ''" + frames},
         {{"--seed", ""}, "--seed: ''" + seed},
@@ -79,9 +85,10 @@ TEST(Options, ABadValueIsOneClearLineAndANonZeroExit) {
 
 TEST(Options, GoodValuesArriveWhole) {
     Parsed p = parse({"--headless", "--frames", "2147483647", "--seed", "18446744073709551615", "--frame-time", "0.2",
-                      "--input", "steps.txt", "--scene", "Level2"});
+                      "--input", "steps.txt", "--scene", "Level2", "--levels", "100000"});
     ASSERT_FALSE(p.exitCode.has_value()) << p.err;
     EXPECT_EQ(p.options.frames, 2147483647);
+    EXPECT_EQ(p.options.levels, 100000);
     EXPECT_EQ(p.options.seed, 18446744073709551615ull);
     ASSERT_TRUE(p.options.frameTime.has_value());
     EXPECT_FLOAT_EQ(*p.options.frameTime, 0.2f);
@@ -102,6 +109,7 @@ TEST(Options, GoodValuesArriveWhole) {
     Parsed defaults = parse({});
     ASSERT_FALSE(defaults.exitCode.has_value());
     EXPECT_EQ(defaults.options.frames, 0);
+    EXPECT_EQ(defaults.options.levels, 0);
     EXPECT_FALSE(defaults.options.frameTime.has_value());
     EXPECT_FALSE(defaults.options.input.has_value());
 }

@@ -4,6 +4,8 @@
 // victory. Each test also leaves its pictures in the test binary's folder (hud-screens/).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,6 +82,9 @@ protected:
         std::string error;
         session = app::createSession(options, error);
         ASSERT_TRUE(session) << error;
+        // Drawn off screen: a window of its own on a display shared with other tests could lose the
+        // focus to theirs, and a window without focus pauses its game.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine::RenderOptions ro;
         ro.width = static_cast<int>(GetParam().size.x);
         ro.height = static_cast<int>(GetParam().size.y);

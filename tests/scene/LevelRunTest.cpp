@@ -9,6 +9,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/scene/HeadlessGame.h"
+#include "vehicle/CargoManager.h"
+#include "vehicle/PlayerController.h"
 #include "vehicle/Wheel.h"
 
 namespace {
@@ -107,6 +109,20 @@ TEST(LevelRun, TheAutopilotDrivesLevelOneToTheStore) {
     EXPECT_GT(van.y, -0.5f);
 }
 
+/// Objects of the van's seat tower: the seats and everything on them.
+size_t treeSize(const engine::Transform& t) {
+    size_t n = 1;
+    for (const engine::Transform* c : t.children()) n += treeSize(*c);
+    return n;
+}
+size_t cargoObjects(HeadlessGame& game) {
+    const CargoManager* cargo = game.van() ? game.van()->cargoMng.get() : nullptr;
+    size_t n = 0;
+    if (cargo)
+        for (const auto& seat : cargo->seats) n += seat ? treeSize(seat->transform()) : 0;
+    return n;
+}
+
 TEST(LevelRun, WhatTheLevelKeepsAliveDoesNotGrowAlongTheRoad) {
     HeadlessGame game("along-level3", 3);
     ASSERT_TRUE(game.ok());
@@ -115,7 +131,9 @@ TEST(LevelRun, WhatTheLevelKeepsAliveDoesNotGrowAlongTheRoad) {
     auto sampleAt = [&](float z) {
         EXPECT_TRUE(game.runUntil([&] { return game.van() && game.van()->transform().position().z >= z; },
                                   kLevelFrameCap));
-        return Sample{game.engine().objectCount(), game::sceneryAlive(game.engine()), game.road()->segmentsActive()};
+        // The passengers on the van's roof come with it, not with the road: they are left out.
+        return Sample{game.engine().objectCount() - cargoObjects(game), game::sceneryAlive(game.engine()),
+                      game.road()->segmentsActive()};
     };
     Sample early = sampleAt(300), late = sampleAt(900);
     ASSERT_FALSE(game.hub()->storeSpawned);  // both samples are taken while the eraser still works

@@ -15,6 +15,8 @@
 #include "peeps/Ramp.h"
 #include "road/RoadEraser.h"
 #include "tests/scene/HeadlessGame.h"
+#include "traffic/Traffic.h"
+#include "traffic/TrafficManager.h"
 
 namespace {
 
@@ -172,6 +174,16 @@ TEST(PeopleByTheRoad, TheEraserTakesThePeepsPolesRampPeepsAndBystandersItPassesA
 TEST(PeopleByTheRoad, TheVanRidesOverARampAndDrivesOn) {
     HeadlessGame game("people-ramp", 2);
     ASSERT_TRUE(game.ok());
+    // The finger holds its lane and dodges nothing, so the level's traffic is taken off the road:
+    // this is about the ramp carrying the van (the autopilot's runs drive through the traffic).
+    game.frames(2);
+    ASSERT_NE(game.hub()->trafficManager.get(), nullptr);
+    TrafficManager& traffic = *game.hub()->trafficManager;
+    traffic.carVariants.clear();  // every later row's cars are cloned and go again
+    for (const auto& car : std::vector(traffic.traffic.begin(), traffic.traffic.end()))
+        game.engine().destroy(car->gameObject());
+    game.frame();
+    ASSERT_EQ(traffic.carsAlive(), 0);
     game.engine().input().setSource(std::make_unique<LaneFinger>(3.0f));  // the ramp at 160 is in this lane
     float highest = 0;
     bool reached = game.runUntil(
@@ -190,6 +202,7 @@ TEST(PeopleByTheRoad, TheVanRidesOverARampAndDrivesOn) {
     EXPECT_NEAR(van.position().x, 3, 1.5f);
     EXPECT_GT(van.up().y, 0.95f);
     EXPECT_GT(game.van()->rb->velocity().z, 25);
+    EXPECT_EQ(traffic.carsAlive(), 0);  // nothing else stood in its way
 }
 
 }  // namespace

@@ -110,7 +110,11 @@ TEST(RewindLevel, TheAutopilotParksAtTheStoreAndStandsThere) {
     ASSERT_TRUE(game.ok());
     game.useAutopilot();
     ASSERT_TRUE(game.runUntil([&] { return game.van() && game.van()->crashCounts.parked; }, kFps * 120));
+    // From here the finger stays up: the bot would tap Next once the passengers are in, and the next
+    // level's van is not the one that parked.
+    game.useScriptedFinger();
     game.frames(kFps * 3);
+    ASSERT_EQ(game.engine().activeSceneName(), "Level1");
     PlayerController& van = *game.van();
     EXPECT_TRUE(van.rb->isKinematic());
     EXPECT_FALSE(van.move);

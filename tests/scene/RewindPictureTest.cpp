@@ -14,9 +14,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "game/GameManager.h"
+#include "engine/render/Material.h"
 #include "rewind/TimeManager.h"
 #include "support/GlContext.h"
 #include "tests/scene/HeadlessGame.h"
+#include "vehicle/CargoManager.h"
 #include "vehicle/PlayerController.h"
 
 namespace {
@@ -83,7 +85,7 @@ protected:
     std::unique_ptr<app::Session> session_;
 };
 
-TEST_F(RewindPicture, TheVanPlayedBackAlongTheRoadThenItsWreckAndFlyingParts) {
+TEST_F(RewindPicture, TheVanPlayedBackAlongTheRoadThenItsWreckWithItsPartsAndPassengersFlying) {
     auto& finger = e().input().setSource(std::make_unique<engine::ScriptedInput>());
     frames(2);
     ASSERT_EQ(e().activeSceneName(), "Level1");
@@ -91,6 +93,14 @@ TEST_F(RewindPicture, TheVanPlayedBackAlongTheRoadThenItsWreckAndFlyingParts) {
     ASSERT_NE(content->instantiate("HouseBlue", engine::Pose{Vec3(0, 0, 70), engine::identityRotation()}), nullptr);
     finger.press(270);
     PlayerController* van = GameManager::Instance()->playerController.get();
+    // Eight passengers on the roof, as if collected on the way.
+    const engine::Color colours[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.3f, 0.8f, 0.3f, 1},
+                                     {0.9f, 0.5f, 0.9f, 1}};
+    for (int i = 0; i < 8; ++i) {
+        engine::Material m;
+        m.color = colours[i % 4];
+        van->cargoMng->Collect(m);
+    }
     TimeManager* time = GameManager::Instance()->timeManager.get();
     for (int i = 0; i < 60 * 20 && !van->crashed; ++i) frames(1);
     ASSERT_TRUE(van->crashed);
@@ -102,16 +112,26 @@ TEST_F(RewindPicture, TheVanPlayedBackAlongTheRoadThenItsWreckAndFlyingParts) {
 
     for (int i = 0; i < 60 * 10 && !van->crashCounts.wrecked; ++i) frames(1);
     ASSERT_TRUE(van->crashCounts.wrecked);
-    frames(24);  // 0.4 s: the fire is up and the parts are off
+    frames(24);  // 0.4 s: the fire is up, the parts are off and the passengers thrown
     Picture wreck = picture("rewind_wreck.png");
     const Vec2 at = pixelOf(van->transform().position() + Vec3(0, 1.2f, 0));
-    EXPECT_GT(wreck.around(at, 80, fire), 300) << "the explosion over the van";
+    // The seat tower and the HUD's restart button hide much of it; what shows is still bright fire.
+    EXPECT_GT(wreck.around(at, 80, fire), 60) << "the explosion over the van";
     int partsOnScreen = 0;
     for (auto& part : van->parts) {
         const Vec2 p = pixelOf(part->transform().position());
         partsOnScreen += p.x >= 0 && p.y >= 0 && p.x < wreck.width && p.y < wreck.height;
     }
     EXPECT_EQ(partsOnScreen, static_cast<int>(van->parts.size())) << "every thrown part in view";
+    int balls = 0, ballsOnScreen = 0;
+    for (engine::GameObject* o : e().rootObjects()) {
+        if (o->name() != "PassengerBall" || o->isDestroying()) continue;
+        ++balls;
+        const Vec2 p = pixelOf(o->transform().position());
+        ballsOnScreen += p.x >= 0 && p.y >= 0 && p.x < wreck.width && p.y < wreck.height;
+    }
+    EXPECT_EQ(balls, 8) << "a ball for every passenger";
+    EXPECT_GE(ballsOnScreen, 6) << "flying about the wreck";
 }
 
 }  // namespace
