@@ -201,6 +201,7 @@ void CarDodger::boxAt(const Car& car, float t, float margin, float& cx, float& c
 void CarDodger::prepare(float margin) const {
     const int steps = static_cast<int>(std::lround(kHorizon / kStep));
     crossings_.assign(static_cast<size_t>(steps) + 1, {});
+    crossingSteps_ = 0;
     float z = vanPosition_.z;
     float speed = vanVelocity_.z;
     for (int k = 0; k <= steps; ++k) {
@@ -217,6 +218,7 @@ void CarDodger::prepare(float margin) const {
             boxAt(car, t, margin, cx, cz, hx, hz);
             if (std::abs(z - cz) >= kVanHalfLength + hz + marginZ) continue;
             crossings_[static_cast<size_t>(k)].push_back({cx, kVanHalfWidth + hx + marginX, car.rival});
+            crossingSteps_ = static_cast<size_t>(k) + 1;
         }
     }
     preparedMargin_ = margin;
@@ -231,13 +233,15 @@ CarDodger::Outlook CarDodger::outlook(float firstX, float margin, float thenX, f
     const float scale = std::clamp(vanVelocity_.z / std::max(maxSpeed_, 1.0f), 0.2f, 1.0f);
     const float sideSpeed = kMaxSideSpeed * scale;
     const float sideAccel = kSideAccel * scale * kStep;
-    for (size_t k = 0; k < crossings_.size(); ++k) {
+    // Past the last step with a crossing nothing more can be met.
+    for (size_t k = 0; k < crossingSteps_; ++k) {
         if (k > 0) {
             const float targetX = static_cast<float>(k) * kStep < switchAt ? firstX : thenX;
             const float wanted = std::clamp(kSteerRate * (targetX - x), -sideSpeed, sideSpeed);
             vx += std::clamp(wanted - vx, -sideAccel, sideAccel);
             x += vx * kStep;
         }
+        if (crossings_[k].empty()) continue;  // no car there then: nothing to measure against
         // The van turns its nose with its sideways speed (2 degrees per unit per second): its
         // corners then reach further out than its half width.
         const float yaw = glm::radians(2.0f * std::abs(vx));

@@ -96,6 +96,7 @@ private:
     std::vector<Car> cars_;
     mutable std::vector<std::vector<Crossing>> crossings_;  // per predicted step
     mutable float preparedMargin_ = -1;                     // the margin crossings_ holds (-1: none)
+    mutable size_t crossingSteps_ = 0;                      // steps up to the last with a crossing, + 1
     std::vector<Seen> lastSeen_;  // car roots' positions at the last look
     std::vector<Turner> turners_;
     double lastLook_ = -1;
