@@ -60,8 +60,10 @@ class LevelScreen : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override {
         engine::setTerminalLogLevel(spdlog::level::warn);
+        // One save folder per test and screen: ctest runs the cases of one screen side by side.
         const std::string tag = std::string(GetParam().name);
-        save = fs::path(TT_TEST_BINARY_DIR) / "hud-screen-saves" / tag;
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        save = fs::path(TT_TEST_BINARY_DIR) / "hud-screen-saves" / (test.substr(0, test.find('/')) + "-" + tag);
         fs::remove_all(save);
         fs::create_directories(save);
         shots = fs::path(TT_TEST_BINARY_DIR) / "hud-screens";
